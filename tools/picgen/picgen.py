@@ -275,7 +275,7 @@ class Canvas:
     def result(self):
         if self.ss == 1:
             return self.img.copy()
-        return self.img.resize((self.w, self.h), Image.LANCZOS)
+        return self.img.resize((self.w, self.h), Image.BOX)  # area average: no ringing
 
 
 def star_points(cx, cy, r, inner=0.45, n=5, rot=-90):
@@ -950,6 +950,7 @@ def missing_bitmap():
 # pixel drops exactly the surround.
 
 OFFWHITE = (0xF6, 0xF6, 0xF2)
+KEYED_SIZES = {(65, 65), (41, 17), (25, 25)}  # badges, banners and extra-value icons
 
 
 def faction_badge(index):
@@ -1065,8 +1066,8 @@ def release_banner(code, size):
     else:
         back, mark, txt = (0x4A, 0x50, 0x5A), (0xC8, 0xD0, 0xD8), ("AV" if size > 20 else "A")
     c = Canvas(size, size, WHITE)
-    c.rrect(0.5, 0.5, size - 0.5, size - 0.5, size * 0.22, darken(back, 0.4))
-    c.rrect(1.5, 1.5, size - 1.5, size - 1.5, size * 0.18, back)
+    c.rrect(0.5, 0.5, size - 0.5, size - 0.5, size * 0.26, darken(back, 0.4))
+    c.rrect(1.5, 1.5, size - 1.5, size - 1.5, size * 0.22, back)
     b = Box(c, size * 0.1, size * 0.08, size * 0.8)
     if code == "E":
         GLYPHS["flame"](b, mix(back, mark, 0.45), back)
@@ -1119,7 +1120,7 @@ def artillery_icon():
     c.circle(7, 20, 1.4, WHITE)
     c.circle(16, 20, 3.6, ink)
     c.circle(16, 20, 1.4, WHITE)
-    c.rect(1, 22.5, 24, 24, (0x70, 0x60, 0x40))
+    c.rect(2.5, 22.5, 22.5, 24, (0x70, 0x60, 0x40))
     return c.result()
 
 
@@ -1611,8 +1612,10 @@ def collect(figs):
                 lambda i=i: faction_badge(i))
     for f in figs:  # the card asks for the raw faction text of each figure
         nm = clean_picture_name(f.faction_text) + "_bmp"
-        reg.add(nm, (65, 65), "faction badge: %s (as the data spell it)" % (f.faction_text or "none"),
-                lambda i=f.faction: faction_badge(i))
+        if f.faction_text == FACTIONS[f.faction][0]:
+            continue
+        reg.add(nm, (65, 65), "faction badge of the data's spelling %r (%s)"
+                % (f.faction_text, FACTIONS[f.faction][0]), lambda i=f.faction: faction_badge(i))
     chev = ["Chev1_bmp", "chev2_bmp", "chev3_bmp"]
     for r in range(3):
         reg.add(chev[r], (41, 17), "rank badge on the card: " + RANKS[r],
@@ -1660,6 +1663,9 @@ def render(reg):
             continue  # drawn under its mark name
         if img.size != r.size:
             raise SystemExit("picgen: %s came out %s, wants %s" % (r.name, img.size, r.size))
+        keyed = r.size in KEYED_SIZES or r.name.lower() in ("emberfall_sm_bmp", "asv_sm_bmp")
+        if keyed and r.ext == "bmp" and img.getpixel((0, r.size[1] - 1)) != WHITE:
+            raise SystemExit("picgen: %s has no white lower-left corner" % r.name)
         out[r.path] = jpeg_bytes(img) if r.ext == "jpg" else bmp_bytes(img)
     return out
 
