@@ -1460,19 +1460,20 @@ def figure_picture(fig):
     c = Canvas(FIG, FIG, WHITE, ss=3)
     backdrop(c, col, 98)
     DRAWERS[fig.mount](c, Rng(fig.num), paint, fig.artillery)
-    # Frame in the faction colour and the number tag.
+    # Frame in the faction colour and the number tag, top left: on the card the
+    # firing-arc badge covers the top right corner of the picture.
     c.rect(0, 0, FIG, FIG, None, darken(paint, 0.2), 2.5)
     tag = fig.num.strip()
     tw = c.text_width(tag, 8.5) + 7
     # An absent or unknown rank reads as Unique, as the figure loader has it.
     unique = fig.rank.strip().lower() not in ("green", "veteran", "elite") \
         or fig.rarity.strip().upper() == "LE"
-    x0 = FIG - 4 - tw - (11 if unique else 0)
-    c.rrect(x0, 4, FIG - 4, 16, 3, (0x20, 0x20, 0x24))
-    c.text(FIG - 4 - tw / 2, 10.2, tag, 8.5, OFFWHITE)
+    x1 = 4 + tw + (11 if unique else 0)
+    c.rrect(4, 4, x1, 16, 3, (0x20, 0x20, 0x24))
+    c.text(4 + tw / 2, 10.2, tag, 8.5, OFFWHITE)
     if unique:  # a named pilot or a limited edition wears a star
         le = fig.rarity.strip().upper() == "LE"
-        c.poly(star_points(x0 + 7, 10.2, 4.6, 0.45), RANK_COLOURS[4] if le else lighten(RANK_COLOURS[3], 0.4))
+        c.poly(star_points(x1 - 7, 10.2, 4.6, 0.45), RANK_COLOURS[4] if le else lighten(RANK_COLOURS[3], 0.4))
     return c.result()
 
 
