@@ -295,10 +295,10 @@ def check_regeneration(c, data, path):
             with open(out, "rb") as fh:
                 c.expect(fh.read() == data,
                          "regenerating gives other bytes than %s (hash seed %s)" % (path, seed))
-        manifest = os.path.join(HERE, "figures.tsv")
-        if os.path.exists(manifest):
-            with open(manifest, "rb") as a, open(os.path.join(tmp, "gen1.tsv"), "rb") as b:
-                c.expect(a.read() == b.read(), "figures.tsv is not the generator's output")
+        for name, made in (("figures.tsv", "gen1.tsv"), ("resources.txt", "resources.txt")):
+            with open(os.path.join(HERE, name), "rb") as a, \
+                    open(os.path.join(tmp, made), "rb") as b:
+                c.expect(a.read() == b.read(), "%s is not the generator's output" % name)
 
 
 def main(argv):

@@ -199,7 +199,8 @@ def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, relea
     a["rank"] = spec.get("rank_text", rank)
     faction = spec["faction"]
     a["faction"] = faction
-    f.faction_index = vocab.FACTIONS.index(faction) if faction in vocab.FACTIONS else 4
+    known = [x.lower() for x in vocab.FACTIONS]
+    f.faction_index = known.index(faction.lower()) if faction.lower() in known else 4
     a["points"] = str(points)
     a["rarity"] = rarity
     a["release"] = spec.get("release_text", release)
