@@ -2,7 +2,10 @@
 """Checks the figure data file: its form, that the figures exercise every rule
 of the format, and that the generator gives the same bytes again.
 
-Usage: check.py [DATAFILE]   (default: resources/DEREDURUVO.xml)
+Usage: check.py [--regenerate] [DATAFILE]   (default: resources/DEREDURUVO.xml)
+
+With --regenerate only the regeneration is checked: the generator, run twice
+under different hash seeds, must give the bytes of DATAFILE (and of figures.tsv).
 
 Prints every failed check and exits 1 if there is one.
 """
@@ -292,26 +295,31 @@ def check_regeneration(c, data, path):
             with open(out, "rb") as fh:
                 c.expect(fh.read() == data,
                          "regenerating gives other bytes than %s (hash seed %s)" % (path, seed))
-        manifest = os.path.join(HERE, "figures.tsv")
-        if os.path.exists(manifest):
-            with open(manifest, "rb") as a, open(os.path.join(tmp, "gen1.tsv"), "rb") as b:
-                c.expect(a.read() == b.read(), "figures.tsv is not the generator's output")
+        for name, made in (("figures.tsv", "gen1.tsv"), ("resources.txt", "resources.txt")):
+            with open(os.path.join(HERE, name), "rb") as a, \
+                    open(os.path.join(tmp, made), "rb") as b:
+                c.expect(a.read() == b.read(), "%s is not the generator's output" % name)
 
 
 def main(argv):
-    path = argv[1] if len(argv) > 1 else os.path.join(HERE, "..", "..", "resources",
+    args = argv[1:]
+    regenerate = "--regenerate" in args
+    args = [a for a in args if a != "--regenerate"]
+    path = args[0] if args else os.path.join(HERE, "..", "..", "resources",
                                                       "DEREDURUVO.xml")
     with open(path, "rb") as fh:
         data = fh.read()
     c = Checker()
-    check_document(c, data)
-    check_regeneration(c, data, path)
+    if regenerate:
+        check_regeneration(c, data, path)
+    else:
+        check_document(c, data)
     for f in c.failures:
         print("FAIL: " + f)
     if c.failures:
         print("%d checks failed" % len(c.failures))
         return 1
-    print("figure data file ok")
+    print("regeneration gives the same bytes" if regenerate else "figure data file ok")
     return 0
 
 

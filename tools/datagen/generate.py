@@ -5,7 +5,8 @@ Usage: generate.py [OUTPUT] [--manifest FILE]
 
 OUTPUT defaults to resources/DEREDURUVO.xml of the source tree; the manifest
 (one line per figure: number, own picture, sculpt, mount, faction, name) to
-tools/datagen/figures.tsv. The output is plain ASCII with CR LF line ends, laid
+tools/datagen/figures.tsv, and beside it resources.txt, the picture and bitmap
+names that cards of these figures ask for. The output is plain ASCII with CR LF line ends, laid
 out the way the program's own XML writer lays a document out (two blanks per
 level, attributes sorted by name), so reading and writing it again gives the
 same bytes. Nothing in it depends on the date or on hash order.
@@ -129,6 +130,7 @@ def expand(release_index, entries, registry):
 
 def validate(figs):
     seen = set()
+    by_num = {f.attrs["num"]: f for f in figs}
     for f in figs:
         a = f.attrs
         num = a["num"]
@@ -161,6 +163,10 @@ def validate(figs):
                 int(a[field])
         if f.artillery and len(f.artillery) != 3:
             raise DataError("%s: artillery needs three miss rows" % num)
+        if not f.own_picture:
+            target = by_num.get(a.get("sculpt"))
+            if target is None or not target.own_picture:
+                raise DataError("%s: no picture of its own and none to borrow" % num)
         for v in f.variants:
             if v["num"] in seen:
                 raise DataError("variant number repeated: " + v["num"])
@@ -240,6 +246,76 @@ def manifest(figs):
     return ("\n".join(lines) + "\n").encode("ascii")
 
 
+MOUNT_ICONS = ["speed_foot", "speed_hover", "speed_hover", "speed_wheeled", "speed_tracked",
+               "speed_mech"]
+RANK_BADGES = ["Chev1_bmp", "chev2_bmp", "chev3_bmp", "ustar_bmp", "leustar_bmp"]
+
+
+def clean_picture_name(text):
+    text = text.strip(" " + "".join(chr(c) for c in range(32)))
+    for ch in " '-.":
+        text = text.replace(ch, "_")
+    return text
+
+
+def weapon_icon(kind, targets):
+    return "damage_%s_%s" % (kind, targets if kind != "melee" else "")
+
+
+def resource_names(figs):
+    """Resource names the card and the dial ask for, figure by figure, as lines "kind name"."""
+    names = set()
+    for f in figs:
+        a = f.attrs
+        mech = f.mount == "Mech"
+        if f.own_picture:
+            names.add(("picture", clean_picture_name(a["num"]) + "_JPG"))
+        # Resource names match without regard to case: name a badge once.
+        faction = a["faction"]
+        for known in vocab.FACTIONS:
+            if known.lower() == faction.lower():
+                faction = known
+        names.add(("faction", clean_picture_name(faction) + "_bmp"))
+        rank = 4 if a["rarity"] == "LE" else vocab.RANKS.index(a["rank"].capitalize())
+        names.add(("rank", RANK_BADGES[rank]))
+        if a.get("arc"):
+            names.add(("arc", a["arc"] + "base_bmp"))
+        names.add(("row", MOUNT_ICONS[vocab.MOUNTS.index(f.mount)]))
+        shown = set(vocab.SIMPLE_INDEX[x.lower()] for x in a["fixedabilities"].split(","))
+        if f.artillery:
+            shown.add(9)
+        for _, tokens in f.clicks:
+            shown |= {vocab.EXHAUSTIVE[vocab.EX_INDEX[t]][2] for t in tokens}
+        shown_name = a.get("pilot", a["name"])
+        if 1 in shown:
+            if shown_name.startswith("M"):
+                attack = "attack_infantrymedic"
+            elif shown_name.startswith("J") and not (rank == 2 and a["num"][0] == "F"):
+                attack = "attack_mechmedic"
+            else:
+                attack = "attack"
+        else:
+            attack = "damage_artillery" if 9 in shown else "attack"
+        names.add(("row", attack))
+        names.add(("row", "defense"))
+        kind, targets = a["primarytype"].lower(), a["primarytargets"]
+        names.add(("row", weapon_icon(kind, targets)))
+        if mech:
+            kind2, targets2 = a["secondarytype"].lower(), a["secondarytargets"]
+            names.add(("row", weapon_icon(kind2, targets2)))
+            names.add(("row", "damage_%s_heat" % kind))
+            names.add(("row", "damage_%s_heat" % kind2))
+            names.add(("row", "speed_mech_heat"))
+            names.add(("extra", "ventrating"))
+        elif a.get("artilleryrange"):
+            names.add(("extra", "artillery"))
+        elif a.get("capacity"):
+            names.add(("extra", "APC_capacity"))
+    lines = ["# resource names the figures of the data file ask for: kind, name"]
+    lines += ["%s\t%s" % kn for kn in sorted(names)]
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
 def write_if_changed(path, data):
     try:
         with open(path, "rb") as fh:
@@ -272,6 +348,8 @@ def main(argv):
     write_if_changed(out, data)
     if man != "-":
         write_if_changed(man, manifest(figs))
+        write_if_changed(os.path.join(os.path.dirname(man), "resources.txt"),
+                         resource_names(figs))
     return 0
 
 

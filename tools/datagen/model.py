@@ -98,6 +98,8 @@ def resolve_token(name):
 
 def merged(role, entry):
     spec = dict(role)
+    # Only the role's marks are cut to a shorter dial; the entry's must fit.
+    spec["own_marks"] = set(entry.get("marks", {}))
     for k, v in entry.items():
         if k in ("rows", "marks", "heatmarks"):
             d = dict(spec.get(k, {}))
@@ -144,7 +146,8 @@ def master_dial(spec, seed):
         token = resolve_token(name)
         if vocab.EXHAUSTIVE[vocab.EX_INDEX[token]][1] > 5:
             raise DataError("%s: heat mark %s belongs in heatmarks" % (seed, name))
-        cl = clamp_clicks(cl, n)
+        if name not in spec["own_marks"]:
+            cl = clamp_clicks(cl, n)
         if cl:
             for c in parse_clicks(cl, n):
                 tokens[c].add(token)
@@ -167,10 +170,8 @@ def apply_heat(spec, clicks, seed):
         token = resolve_token(name)
         if vocab.EXHAUSTIVE[vocab.EX_INDEX[token]][1] < 6:
             raise DataError("%s: %s is not a heat mark" % (seed, name))
-        cl = clamp_clicks(cl, len(heat))
-        if cl:
-            for c in parse_clicks(cl, len(heat)):
-                clicks[c][1].add(token)
+        for c in parse_clicks(cl, len(heat)):
+            clicks[c][1].add(token)
 
 
 def safe_heat(clicks):
@@ -198,7 +199,8 @@ def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, relea
     a["rank"] = spec.get("rank_text", rank)
     faction = spec["faction"]
     a["faction"] = faction
-    f.faction_index = vocab.FACTIONS.index(faction) if faction in vocab.FACTIONS else 4
+    known = [x.lower() for x in vocab.FACTIONS]
+    f.faction_index = known.index(faction.lower()) if faction.lower() in known else 4
     a["points"] = str(points)
     a["rarity"] = rarity
     a["release"] = spec.get("release_text", release)

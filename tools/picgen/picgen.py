@@ -352,16 +352,30 @@ def read_figures(path):
     return figs
 
 
-def picture_owners(figs):
+def read_manifest(path):
+    """The data generator's manifest, number -> has a picture of its own."""
+    own = {}
+    if path and os.path.exists(path):
+        for line in open(path, encoding="latin-1"):
+            cols = line.rstrip("\r\n").split("\t")
+            if not line.startswith("#") and len(cols) >= 2 and cols[1] in ("yes", "no"):
+                own[cols[0].strip().lower()] = cols[1] == "yes"
+    return own
+
+
+def picture_owners(figs, manifest):
     """Which figures get a picture of their own.
 
     The card shows a figure's own picture and, when that is missing, the
-    picture of the figure its sculpt link names (one step, no further). A
-    figure goes without a picture of its own exactly when it is another rank
-    of the same model: its sculpt link names another figure of the file that
-    names no other sculpt itself, it has that figure's name, mount and faction,
-    and no pilot. That figure always has its own picture. Every other figure
-    (sculpt figures, pilots, repaints in another faction) gets its own.
+    picture of the figure its sculpt link names (one step, no further).
+
+    The data generator's manifest (figures.tsv beside it) says for each figure
+    whether it has a picture of its own; figures it does not list follow the
+    rule it uses: a figure goes without when it is another rank of the same
+    model, that is its sculpt link names another figure of the file that names
+    no other sculpt itself, and it has that figure's name, mount and faction
+    and no pilot. Either way a figure is drawn after all when the picture it
+    would fall back on is not drawn, so that no card is left without one.
     """
     by_num = {}
     for f in figs:
@@ -372,28 +386,34 @@ def picture_owners(figs):
         s = by_num.get(key) if key else None
         return None if s is None or s.num.strip().lower() == f.num.strip().lower() else s
 
+    def wants(f):
+        key = f.num.strip().lower()
+        if key in manifest:
+            return manifest[key]
+        s = sculpt_of(f)
+        return not (s is not None and sculpt_of(s) is None and not f.pilot.strip()
+                    and s.name == f.name and s.mount == f.mount and s.faction == f.faction)
+
     owners = []
     for f in figs:
-        s = sculpt_of(f)
-        if s is not None and sculpt_of(s) is None and not f.pilot.strip() \
-                and s.name == f.name and s.mount == f.mount and s.faction == f.faction:
-            continue
+        if not wants(f):
+            s = sculpt_of(f)
+            if s is not None and wants(s):
+                continue
+            print("picgen: %s has no sculpt picture to fall back on; drawn" % f.num, file=sys.stderr)
         owners.append(f)
     return owners
 
 
-def check_manifest(figs, owners, path):
-    """Warns where the data generator's manifest says otherwise."""
-    if not os.path.exists(path):
-        return
-    own = {f.num for f in owners}
-    for line in open(path, encoding="latin-1"):
-        cols = line.rstrip("\r\n").split("\t")
-        if line.startswith("#") or len(cols) < 2:
-            continue
-        if (cols[1] == "yes") != (cols[0] in own):
-            print("picgen: %s: the data manifest says own picture %s" % (cols[0], cols[1]),
-                  file=sys.stderr)
+def wanted_names(path):
+    """Names the data generator says the cards of its figures ask for."""
+    names = []
+    if path and os.path.exists(path):
+        for line in open(path, encoding="latin-1"):
+            cols = line.rstrip("\r\n").split("\t")
+            if not line.startswith("#") and len(cols) >= 2 and cols[1]:
+                names.append(cols[1])
+    return names
 
 
 # --------------------------------------------------------------------------
@@ -1517,7 +1537,7 @@ def card_background():
 # --------------------------------------------------------------------------
 # Every name the card, the dial and the game can form, with its picture.
 
-def collect(figs):
+def collect(figs, manifest):
     reg = Registry()
     cell = (CELL, CELL)
 
@@ -1647,9 +1667,7 @@ def collect(figs):
     reg.add("APC_capacity", (25, 25), "extra-value icon: transport capacity", apc_icon)
 
     # Figure pictures.
-    owners = picture_owners(figs)
-    check_manifest(figs, owners, os.path.join(ROOT, "tools", "datagen", "figures.tsv"))
-    for f in owners:
+    for f in picture_owners(figs, manifest):
         reg.add(figure_picture_name(f.num)[:-4] + "_JPG", (FIG, FIG),
                 "figure picture: %s %s (%s, %s)" % (f.num, f.name, MOUNTS[f.mount], FACTIONS[f.faction][0]),
                 lambda f=f: figure_picture(f), "jpg", "figures")
@@ -1710,6 +1728,8 @@ def contact_sheet(files, path):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--data", default=os.path.join(ROOT, "resources", "DEREDURUVO.xml"))
+    ap.add_argument("--datagen", default=os.path.join(ROOT, "tools", "datagen"),
+                    help="folder of the data generator's figures.tsv and resources.txt ('' for none)")
     ap.add_argument("--out", default=os.path.join(ROOT, "resources", "pictures"))
     ap.add_argument("--names", default=os.path.join(HERE, "names.md"))
     ap.add_argument("--check", action="store_true",
@@ -1719,7 +1739,9 @@ def main():
 
     data = a.data if os.path.exists(a.data) else ""
     figs = read_figures(data)
-    reg = collect(figs)
+    datagen = a.datagen
+    manifest = read_manifest(os.path.join(datagen, "figures.tsv") if datagen else "")
+    reg = collect(figs, manifest)
     files = render(reg)
     names = names_md(reg, figs, data)
 
@@ -1734,7 +1756,7 @@ def main():
                     existing[p] = os.path.join(dp, fn)
     if a.check:
         bad = []
-        again = render(collect(figs))  # a second run in the same process must agree too
+        again = render(collect(figs, manifest))  # a second run in the same process must agree too
         bad += ["unstable: " + p for p in sorted(set(files) | set(again)) if files.get(p) != again.get(p)]
         for p in sorted(set(files) | set(existing)):
             if p not in existing:
@@ -1745,6 +1767,9 @@ def main():
                 with open(existing[p], "rb") as fh:
                     if fh.read() != files[p]:
                         bad.append("differs: " + p)
+        for n in wanted_names(os.path.join(datagen, "resources.txt") if datagen else ""):
+            if n.lower() not in reg.items:
+                bad.append("asked for by the data but not drawn: " + n)
         old = open(a.names, "rb").read() if os.path.exists(a.names) else b""
         if old != names:
             bad.append("differs: " + a.names)
