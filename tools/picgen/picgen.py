@@ -348,6 +348,10 @@ def read_figures(path):
         f.stargets = value(el, "secondarytargets")
         f.arc = value(el, "arc")
         f.artillery = any(ch.tag == "artillery" for ch in el)
+        f.capacity = value(el, "capacity").strip()
+        f.repair = "repair" in {t.lower() for t in comma_items(value(el, "fixedabilities"))} or \
+            any(ch.tag == "stats" and (ch.get("repairclick") or ch.get("saexrepair")
+                                       or ch.get("saexrepairsingleshot")) for ch in el)
         figs.append(f)
     return figs
 
@@ -1227,7 +1231,7 @@ def ground_at(col):
     return mix((0x9A, 0x8C, 0x6C), col, 0.12)
 
 
-def draw_mech(c, rng, paint, artillery=False):
+def draw_mech(c, rng, paint, fig):
     light, shade = lighten(paint, 0.35), darken(paint, 0.35)
     cx = 76.5
     leg = rng.f(36, 46)
@@ -1291,8 +1295,10 @@ def draw_mech(c, rng, paint, artillery=False):
             for r_ in range(2):
                 for k in range(3):
                     c.circle(px - 4.5 + k * 4.5, ty - 8 + r_ * 5, 1.3, OUTLINE)
-    # Faction stripe.
+    # Faction stripe, and a red cross on a repair walker.
     c.line([(cx - tw / 2 + 7, ty + th - 12), (cx - tw / 2 + 14, ty + 9)], light, 2.2)
+    if fig.repair:
+        red_cross(c, cx + tw / 2 - 12, ty + 14, 4.8)
 
 
 def gun_barrel(c, x, y, length, degrees, half):
@@ -1307,7 +1313,25 @@ def gun_barrel(c, x, y, length, degrees, half):
             (ex - nx * m, ey - ny * m), (ex - dx * 5 - nx * m, ey - dy * 5 - ny * m)], OUTLINE)
 
 
-def draw_tracked(c, rng, paint, artillery=False):
+def support_top(c, paint, fig, x0, x1, top):
+    """A recovery crane or a troop box in place of a turret; True when drawn."""
+    shade = darken(paint, 0.35)
+    if fig.repair:
+        c.rrect(x0, top - 12, x0 + 26, top, 2, shade, OUTLINE, 0.9)
+        c.line([(x0 + 18, top - 10), (x1 - 6, top - 40)], DARK_METAL, 3.2)
+        c.line([(x1 - 6, top - 40), (x1 - 2, top - 18)], OUTLINE, 0.8)
+        c.poly([(x1 - 6, top - 18), (x1 + 2, top - 18), (x1 - 2, top - 12)], OUTLINE)
+        red_cross(c, x0 + 12, top - 6, 4.6)
+        return True
+    if fig.capacity:
+        c.poly([(x0, top), (x0 + 4, top - 18), (x1 - 4, top - 18), (x1, top)], shade, OUTLINE, 0.9)
+        for i in range(int((x1 - x0 - 12) // 12)):
+            c.rrect(x0 + 8 + i * 12, top - 14, x0 + 16 + i * 12, top - 8, 1.5, GLASS, OUTLINE, 0.5)
+        return True
+    return False
+
+
+def draw_tracked(c, rng, paint, fig):
     light, shade = lighten(paint, 0.35), darken(paint, 0.35)
     ground = 134
     shadow(c, 76, ground + 2, 64, 5, ground_at(paint))
@@ -1319,6 +1343,9 @@ def draw_tracked(c, rng, paint, artillery=False):
     c.poly([(10, ground - 26), (20, ground - 42), (122, ground - 42), (144, ground - 28),
             (140, ground - 24), (12, ground - 22)], paint, OUTLINE, 1)
     c.poly([(20, ground - 42), (122, ground - 42), (128, ground - 38), (18, ground - 38)], light)
+    if not fig.artillery and support_top(c, paint, fig, 30, 112, ground - 42):
+        c.rect(26, ground - 36, 50, ground - 32, light)
+        return
     tx = rng.f(56, 76)
     tw = rng.f(40, 50)
     c.poly([(tx - tw / 2, ground - 42), (tx - tw / 2 + 6, ground - 58), (tx + tw / 2 - 2, ground - 58),
@@ -1326,7 +1353,7 @@ def draw_tracked(c, rng, paint, artillery=False):
     blen = rng.f(42, 62)
     y = ground - 52
     twin = rng.chance(0.3)
-    if artillery:  # a howitzer lifts its long barrel
+    if fig.artillery:  # a howitzer lifts its long barrel
         gun_barrel(c, tx + tw / 2 - 4, y, blen + 8, -32, 2.4)
     else:
         for dy in ((-3, 2) if twin else (0,)):
@@ -1341,7 +1368,7 @@ def draw_tracked(c, rng, paint, artillery=False):
     c.rect(26, ground - 36, 50, ground - 32, light)
 
 
-def draw_wheeled(c, rng, paint, artillery=False):
+def draw_wheeled(c, rng, paint, fig):
     light, shade = lighten(paint, 0.35), darken(paint, 0.35)
     ground = 136
     shadow(c, 76, ground + 2, 62, 5, ground_at(paint))
@@ -1356,10 +1383,12 @@ def draw_wheeled(c, rng, paint, artillery=False):
         c.circle(x, ground - 12, 13, TYRE, OUTLINE, 0.8)
         c.circle(x, ground - 12, 6, METAL)
         c.circle(x, ground - 12, 2.2, DARK_METAL)
-    if rng.chance(0.5) or artillery:
+    if not fig.artillery and support_top(c, paint, fig, 30, 100, ground - 45):
+        pass
+    elif rng.chance(0.5) or fig.artillery:
         tx = rng.f(50, 64)
         c.rrect(tx - 16, ground - 58, tx + 16, ground - 44, 3, shade, OUTLINE, 0.9)
-        if artillery:
+        if fig.artillery:
             gun_barrel(c, tx + 10, ground - 53, rng.f(44, 56), -30, 2.2)
         else:
             c.rect(tx + 16, ground - 54, tx + 16 + rng.f(26, 40), ground - 50.5, DARK_METAL, OUTLINE, 0.6)
@@ -1372,36 +1401,69 @@ def draw_wheeled(c, rng, paint, artillery=False):
     c.line([(30, ground - 44), (24, ground - 72)], OUTLINE, 0.7)
 
 
-def draw_hover(c, rng, paint, artillery=False):
+def draw_hover(c, rng, paint, fig):
     light, shade = lighten(paint, 0.35), darken(paint, 0.35)
     ground = 134
-    lift = 14
+    lift = rng.f(11, 17)
     dust = lighten(ground_at(paint), 0.45)
     c.ellipse(76, ground, 66, 7, dust)
     for i in range(7):
         x = 18 + i * 20
         c.line([(x, ground - 3), (x - 8, ground + 2)], lighten(dust, 0.4), 1.0)
     base = ground - lift
+    h = rng.f(24, 36) + (6 if fig.capacity else 0)
+    nose = rng.f(120, 146)
     c.poly([(10, base - 6), (142, base - 6), (136, base + 2), (16, base + 2)], DARK_METAL, OUTLINE, 1)
-    c.poly([(6, base - 8), (24, base - 34), (108, base - 36), (146, base - 14), (142, base - 6),
-            (10, base - 6)], paint, OUTLINE, 1)
-    c.poly([(24, base - 34), (108, base - 36), (116, base - 30), (26, base - 30)], light)
-    c.poly([(108, base - 34), (134, base - 18), (112, base - 18)], GLASS, OUTLINE, 0.6)
-    # Ducted fan at the rear.
-    c.circle(28, base - 40, 13, shade, OUTLINE, 1)
-    c.circle(28, base - 40, 9.5, DARK_METAL)
-    for a in range(0, 180, 45):
-        r = math.radians(a + 20)
-        c.line([(28 - 9 * math.cos(r), base - 40 - 9 * math.sin(r)),
-                (28 + 9 * math.cos(r), base - 40 + 9 * math.sin(r))], METAL, 1.6)
-    c.circle(28, base - 40, 2.5, METAL)
-    tx = rng.f(64, 82)
-    c.rrect(tx - 12, base - 48, tx + 12, base - 35, 3, shade, OUTLINE, 0.9)
-    c.rect(tx + 12, base - 44, tx + 12 + rng.f(20, 34), base - 40.5, DARK_METAL, OUTLINE, 0.6)
-    c.rect(50, base - 26, 96, base - 22, light)
+    hull = [(6, base - 8), (20, base - h), (nose - 36, base - h - 2), (nose, base - 14),
+            (nose - 4, base - 6), (10, base - 6)]
+    c.poly(hull, paint, OUTLINE, 1)
+    c.poly([(20, base - h), (nose - 36, base - h - 2), (nose - 30, base - h + 4), (22, base - h + 4)], light)
+    c.poly([(nose - 36, base - h), (nose - 10, base - 18), (nose - 32, base - 18)], GLASS, OUTLINE, 0.6)
+    fans = 2 if rng.chance(0.35) else 1
+    for k in range(fans):
+        fx, fy, fr = 26 + k * 24, base - h - 8 + k * 2, 12 - k * 2
+        c.circle(fx, fy, fr, shade, OUTLINE, 1)
+        c.circle(fx, fy, fr - 3.5, DARK_METAL)
+        for a_ in range(0, 180, 45):
+            r = math.radians(a_ + 20)
+            c.line([(fx - (fr - 3.5) * math.cos(r), fy - (fr - 3.5) * math.sin(r)),
+                    (fx + (fr - 3.5) * math.cos(r), fy + (fr - 3.5) * math.sin(r))], METAL, 1.4)
+        c.circle(fx, fy, 2.2, METAL)
+    if fig.artillery:
+        c.rrect(62, base - h - 12, 92, base - h + 1, 3, shade, OUTLINE, 0.9)
+        gun_barrel(c, 84, base - h - 6, 50, -30, 2.2)
+    elif fig.capacity:  # a carrier: a row of troop windows and a door
+        for i in range(4):
+            c.rrect(46 + i * 13, base - h + 9, 55 + i * 13, base - h + 15, 1.5, GLASS, OUTLINE, 0.5)
+        c.rect(98, base - h + 8, 104, base - 8, shade, OUTLINE, 0.5)
+    else:
+        tx = rng.f(68, 86)
+        kind = rng.i(3)
+        if kind == 2:
+            c.rrect(tx - 14, base - h - 12, tx + 10, base - h + 1, 2, shade, OUTLINE, 0.9)
+            for r_ in range(2):
+                for k in range(4):
+                    c.circle(tx - 9 + k * 5.5, base - h - 8 + r_ * 5, 1.5, OUTLINE)
+        else:
+            c.rrect(tx - 12, base - h - 12, tx + 12, base - h + 1, 3, shade, OUTLINE, 0.9)
+            for dy in ((-2.5, 2.5) if kind == 1 else (0,)):
+                c.rect(tx + 12, base - h - 7.5 + dy, tx + 12 + rng.f(20, 34), base - h - 4.5 + dy,
+                       DARK_METAL, OUTLINE, 0.6)
+            if fig.ptype == "energy":
+                c.circle(tx + 12 + 2, base - h - 6, 1.6, GLASS)
+    c.rect(40, base - 14, 96, base - 10, light)
+    if fig.repair:
+        red_cross(c, 30, base - 16, 5)
 
 
-def draw_soldier(c, x, feet, k, paint, rng, heavy=False):
+def red_cross(c, x, y, r):
+    c.circle(x, y, r, OFFWHITE, OUTLINE, 0.5)
+    c.rect(x - r * 0.25, y - r * 0.7, x + r * 0.25, y + r * 0.7, (0xD0, 0x10, 0x10))
+    c.rect(x - r * 0.7, y - r * 0.25, x + r * 0.7, y + r * 0.25, (0xD0, 0x10, 0x10))
+
+
+def draw_soldier(c, x, feet, k, paint, weapon, medic=False, helmet=0):
+    """weapon: rifle, energy, heavy or blade."""
     light, shade = lighten(paint, 0.3), darken(paint, 0.35)
 
     def P(u, v):
@@ -1420,28 +1482,51 @@ def draw_soldier(c, x, feet, k, paint, rng, heavy=False):
         c.ellipse(*P(side * 12, -50), 5 * k, 4 * k, shade, OUTLINE, 0.6 * k)
         c.poly([P(side * 10, -48), P(side * 15, -48), P(side * 14, -32), P(side * 10, -32)],
                paint, OUTLINE, 0.6 * k)
+    if medic:
+        red_cross(c, *P(-12, -46), 4.2 * k)
+    if helmet == 1:  # crested
+        c.poly([P(-2, -72), P(2, -72), P(3, -62), P(-3, -62)], light, OUTLINE, 0.5 * k)
     c.circle(*P(0, -60), 8 * k, shade, OUTLINE, 0.7 * k)
+    if helmet == 2:  # hooded
+        c.pie(*P(0, -60), 9.5 * k, 180, 360, darken(paint, 0.5))
     c.rrect(*P(-6, -63), *P(6, -57), 2 * k, GLASS)
-    if heavy:
+    if weapon == "heavy":
         c.rrect(*P(-4, -66), *P(26, -58), 2 * k, DARK_METAL, OUTLINE, 0.6 * k)
         c.circle(*P(26, -62), 4 * k, OUTLINE)
+    elif weapon == "blade":
+        c.poly([P(13, -34), P(16, -34), P(22, -82), P(19, -84)], (0xD8, 0xDC, 0xE0), OUTLINE, 0.5 * k)
+        c.rect(*P(9, -36), *P(20, -33), OUTLINE)
+        c.line([P(-14, -30), P(-20, -22)], OUTLINE, 2.4 * k)
     else:
         c.line([P(-14, -30), P(16, -44)], OUTLINE, 3.2 * k)
         c.line([P(12, -42), P(22, -47)], DARK_METAL, 1.6 * k)
+        if weapon == "energy":
+            c.circle(*P(23, -47.5), 2.4 * k, GLASS)
 
 
-def draw_foot(c, rng, paint, artillery=False):
+def draw_foot(c, rng, paint, fig):
+    base = {"melee": "blade", "energy": "energy"}.get(fig.ptype, "rifle")
+    helmet = rng.i(3)
     n = 3 if rng.chance(0.7) else 2
+    if fig.artillery:  # a crew at its gun
+        gun_barrel(c, 64, 116, 60, -24, 2.8)
+        c.poly([(44, 132), (58, 110), (80, 110), (90, 132)], DARK_METAL, OUTLINE, 0.8)
+        c.circle(52, 132, 8, TYRE, OUTLINE, 0.6)
+        c.circle(84, 132, 8, TYRE, OUTLINE, 0.6)
+        draw_soldier(c, 118, 128, 0.86, paint, "rifle", fig.repair, helmet)
+        draw_soldier(c, 30, 140, 1.0, paint, base, fig.repair, helmet)
+        return
+    weapons = [base if not rng.chance(0.3) else "heavy" for _ in range(n)]
     if n == 3:
-        draw_soldier(c, 42, 120, 0.78, paint, rng, rng.chance(0.3))
-        draw_soldier(c, 112, 122, 0.78, paint, rng, rng.chance(0.3))
-        draw_soldier(c, 76, 140, 1.12, paint, rng, rng.chance(0.25))
+        draw_soldier(c, 42, 120, 0.78, paint, weapons[1], fig.repair, helmet)
+        draw_soldier(c, 112, 122, 0.78, paint, weapons[2], fig.repair, helmet)
+        draw_soldier(c, 76, 140, 1.12, paint, base, fig.repair, helmet)
     else:
-        draw_soldier(c, 100, 124, 0.86, paint, rng, rng.chance(0.5))
-        draw_soldier(c, 62, 140, 1.12, paint, rng, False)
+        draw_soldier(c, 100, 124, 0.86, paint, weapons[1], fig.repair, helmet)
+        draw_soldier(c, 62, 140, 1.12, paint, base, fig.repair, helmet)
 
 
-def draw_infantry_hover(c, rng, paint, artillery=False):
+def draw_infantry_hover(c, rng, paint, fig):
     light, shade = lighten(paint, 0.35), darken(paint, 0.35)
     ground = 138
     dust = lighten(ground_at(paint), 0.45)
@@ -1479,7 +1564,7 @@ def figure_picture(fig):
     paint = paint_of(col)
     c = Canvas(FIG, FIG, WHITE, ss=3)
     backdrop(c, col, 98)
-    DRAWERS[fig.mount](c, Rng(fig.num), paint, fig.artillery)
+    DRAWERS[fig.mount](c, Rng(fig.num), paint, fig)
     # Frame in the faction colour and the number tag, top left: on the card the
     # firing-arc badge covers the top right corner of the picture.
     c.rect(0, 0, FIG, FIG, None, darken(paint, 0.2), 2.5)
