@@ -443,10 +443,11 @@ class Box:
 
 def g_wrench(b, fg, bg):
     c = b.c
-    c.line([b.p(0.28, 0.72), b.p(0.62, 0.38)], fg, b.k(0.16))
-    c.circle(*b.p(0.68, 0.32), b.k(0.2), fg)
-    c.poly(b.ps([(0.66, 0.06), (0.94, 0.34), (0.80, 0.42), (0.58, 0.20)]), bg)
-    c.circle(*b.p(0.24, 0.76), b.k(0.12), fg)
+    c.line([b.p(0.24, 0.76), b.p(0.64, 0.36)], fg, b.k(0.15))
+    c.circle(*b.p(0.70, 0.30), b.k(0.22), fg)
+    c.poly(b.ps([(0.62, 0.26), (0.74, 0.38), (1.0, 0.12), (0.88, 0.0)]), bg)  # open jaw
+    c.circle(*b.p(0.22, 0.78), b.k(0.15), fg)
+    c.circle(*b.p(0.22, 0.78), b.k(0.06), bg)
 
 
 def g_repair(b, fg, bg):
