@@ -6,7 +6,9 @@ loses its first click, the Green its first two), a unique or a single into one.
 Numbers follow the order of the entries: "D001".. for Emberfall, "F001".. for
 Ashvane. Marks name abilities as in the data file without "saex" (a weapon
 ability alone means the primary weapon) and the clicks that carry them.
-Change an entry and run generate.py to rebuild the data file.
+Change an entry and run generate.py to rebuild the data file. Numbers are
+positions: add new figures at the end of their release (as the late additions
+below do), or every number after the insertion moves.
 """
 
 from model import single, squad, unique
