@@ -258,6 +258,8 @@ EMBERFALL = [
           marks={"decoy": "0-1", "antipersonnel": None},
           tip="Lantern Guard draw fire with their lamps lit; everything else hides behind them."),
     squad("Bell Tower Tank", ORR, "tank", (40, 46, 54),
+          variant=dict(name="Bell Tower Tank (battered)", points=38, num="V001", clicks=3,
+                       rank="Veteran"),
           tip="Slow and stubborn: the Bell Tower rings out across the whole board."),
     squad("Cloister Sentinel", ORR, "heavymech", (150, 172, 196),
           marks={"secondaryflamers": "0-3", "heavy": "0-3"},
@@ -518,8 +520,6 @@ ASHVANE = [
     single("Orran's Last Light", ORR, "tank", "Unique", 88, rarity="6", pilot="Brother Oren Vail",
            n=17, marks={"armorpiercing": "0-4", "hardened": "8-10"},
            rows=dict(speed=(9, 4), attack=(11, 7), defense=(18, 13), primarydamage=(4, 1)),
-           variant=dict(name="Orran's Last Light (damaged)", points=61, num="V001", clicks=4,
-                        rank="Elite"),
            tip="The Last Light has never been destroyed; it is only ever repaired."),
     # Late additions to the second release
     squad("Saltfang Rifles", TID, "rifles", (9, 12, 15), n=7, rarity=("1", "1", "2"),
