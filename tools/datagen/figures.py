@@ -6,7 +6,9 @@ loses its first click, the Green its first two), a unique or a single into one.
 Numbers follow the order of the entries: "D001".. for Emberfall, "F001".. for
 Ashvane. Marks name abilities as in the data file without "saex" (a weapon
 ability alone means the primary weapon) and the clicks that carry them.
-Change an entry and run generate.py to rebuild the data file.
+Change an entry and run generate.py to rebuild the data file. Numbers are
+positions: add new figures at the end of their release (as the late additions
+below do), or every number after the insertion moves.
 """
 
 from model import single, squad, unique
@@ -165,13 +167,14 @@ EMBERFALL = [
     squad("Hired Guns", MER, "heavyweapons", (12, 15, 19),
           marks={"improvedtargeting": "0-2", "ballistic": "0-1"},
           tip="The Hired Guns hit what they aim at; give them a high place to aim from."),
-    squad("Brigand Striker", MER, "lightmech", (84, 98, 114),
+    squad("Brigand Striker", MER, "lightmech", (84, 98, 114), vents=1,
           secondary=("ballistic", 2, 0, 8, "ballistic"),
           marks={"secondaryagility": "0-3", "secondarymelee": "8-10"},
           heatmarks={"secondaryweaponsoffline": "3"},
           tip="A cheap mech for a hungry company. Keep it moving."),
-    unique("Brigand Striker", MER, "lightmech", "Duchess Vara Kolt", 139, sculpt_of="Brigand Striker",
-           le=True, marks={"secondaryagilitysingleshot": "0", "secondaryagility": "1-3"},
+    unique("Brigand Striker", MER, "lightmech", "Duchess Vara Kolt", 139,
+           sculpt_of="Brigand Striker", le=True,
+           marks={"secondaryagilitysingleshot": "0", "secondaryagility": "1-3"},
            heatmarks={"avoidshutdown": "3"},
            tip="The Duchess never pays full price, and never loses a mech she bought."),
     single("Scrap Hauler", MER, "recovery", "Veteran", 33,
@@ -256,6 +259,8 @@ EMBERFALL = [
           marks={"decoy": "0-1", "antipersonnel": None},
           tip="Lantern Guard draw fire with their lamps lit; everything else hides behind them."),
     squad("Bell Tower Tank", ORR, "tank", (40, 46, 54),
+          variant=dict(name="Bell Tower Tank (battered)", points=38, num="V001", clicks=3,
+                       rank="Veteran"),
           tip="Slow and stubborn: the Bell Tower rings out across the whole board."),
     squad("Cloister Sentinel", ORR, "heavymech", (150, 172, 196),
           marks={"secondaryflamers": "0-3", "heavy": "0-3"},
@@ -430,7 +435,7 @@ ASHVANE = [
     single("Bounty Tank", MER, "tank", "Elite", 56,
            marks={"armorpiercingsingleshot": "0", "armorpiercing": "1-2"},
            tip="The Bounty Tank's first shell is worth the contract. Aim it well."),
-    single("Contract Walker", MER, "lightmech", "Veteran", 96, mount_text="mech",
+    single("Contract Walker", MER, "lightmech", "Veteran", 96, mount_text="mech", vents=1,
            marks={"secondaryenergy": "0-2"}, heatmarks={"engineoverheat": "2"},
            tip="An old Walker on a new contract: cheap, and it shows."),
     # Sky-Reach Syndicate
@@ -451,8 +456,8 @@ ASHVANE = [
     unique("Tempest Walker", SKY, "assaultmech", "Chairwoman Odile Ferre", 271,
            sculpt_of="Tempest Walker", le=True, secondary=("energy", 2, 0, 12),
            primary=("energy", 4, 1, 14),
-           marks={"secondarypulsesingleshot": "0", "secondarypulse": "1-3", "commandsingleshot": "0",
-                  "command": "1-3"},
+           marks={"secondarypulsesingleshot": "0", "secondarypulse": "1-3",
+                  "commandsingleshot": "0", "command": "1-3"},
            heatmarks={"avoidshutdowncritical": "5", "engineoverheat": "3-4"},
            tip="The Chairwoman commands the whole Syndicate front from her Tempest."),
     single("Gale Battery", SKY, "artillery", "Veteran", 58, mount="Hover", arc="90", capacity=1,
@@ -516,8 +521,8 @@ ASHVANE = [
     single("Orran's Last Light", ORR, "tank", "Unique", 88, rarity="6", pilot="Brother Oren Vail",
            n=17, marks={"armorpiercing": "0-4", "hardened": "8-10"},
            rows=dict(speed=(9, 4), attack=(11, 7), defense=(18, 13), primarydamage=(4, 1)),
-           variant=dict(name="Orran's Last Light (damaged)", points=61, num="V001", clicks=4,
-                        rank="Elite"),
+           values_as_elements=["name", "points"], keywords="tank",
+           element_values={"keywords": "tank relic orran last light"},
            tip="The Last Light has never been destroyed; it is only ever repaired."),
     # Late additions to the second release
     squad("Saltfang Rifles", TID, "rifles", (9, 12, 15), n=7, rarity=("1", "1", "2"),
