@@ -1628,8 +1628,8 @@ def collect(figs, manifest):
     cell = (CELL, CELL)
 
     # Fall-backs and the card background.
-    reg.add("INA_JPG", (FIG, FIG), "fall-back JPEG picture (Part 4.1 loaders)", missing_picture, "jpg")
-    reg.add("INA_BMP", cell, "fall-back bitmap (Part 4.1 loaders; cells show it when a name is missing)",
+    reg.add("INA_JPG", (FIG, FIG), "fall-back JPEG picture of the picture loaders", missing_picture, "jpg")
+    reg.add("INA_BMP", cell, "fall-back bitmap of the picture loaders (a cell whose bitmap is missing shows it)",
             missing_bitmap)
     reg.add("DASKBG1_JPG", (508, 357), "card background imgBackground (card form 508 x 357)",
             card_background, "jpg")
@@ -1670,10 +1670,12 @@ def collect(figs, manifest):
                 lambda b=back, f=fore, g=glyph: ability_icon(b, f, g, 16))
 
     # Header cells of the dial.
-    speed = [("speed_foot", "boot"), ("speed_hover", "hover"), ("speed_wheeled", "wheel"),
-             ("speed_tracked", "track"), ("speed_mech", "mechleg")]
-    for name, glyph in speed:
-        reg.add(name, cell, "dial header: speed row", lambda g=glyph: white_icon(g, (0x18, 0x30, 0x60)))
+    speed = [("speed_foot", "boot", "Foot"), ("speed_hover", "hover", "Hover and InfantryHover"),
+             ("speed_wheeled", "wheel", "Wheeled"), ("speed_tracked", "track", "Tracked"),
+             ("speed_mech", "mechleg", "Mech")]
+    for name, glyph, mounts in speed:
+        reg.add(name, cell, "dial header: speed row (%s)" % mounts,
+                lambda g=glyph: white_icon(g, (0x18, 0x30, 0x60)))
     reg.add("attack", cell, "dial header: attack row", lambda: white_icon("target", (0xB0, 0x18, 0x18)))
     reg.add("attack_infantrymedic", cell, "dial header: attack row of a medic (name begins with M)",
             infantrymedic_icon)
