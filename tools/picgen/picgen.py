@@ -1047,15 +1047,13 @@ def faction_badge(index):
 
 def chevrons(n, col):
     c = Canvas(41, 17, WHITE)
-    w = 9.0
-    x0 = 20.5 - (n * w + (n - 1) * 2.5) / 2
+    w, gap = 10.0, 2.4
+    x0 = 20.5 - (n * w + (n - 1) * gap) / 2
     for i in range(n):
-        x = x0 + i * (w + 2.5)
-        pts = [(x, 12), (x + w / 2, 3), (x + w, 12), (x + w, 15.5), (x + w / 2, 7), (x, 15.5)]
-        c.poly(pts, darken(col, 0.45))
-        inner = [(x + 1, 12.4), (x + w / 2, 4.8), (x + w - 1, 12.4), (x + w - 1, 13.8),
-                 (x + w / 2, 8.7), (x + 1, 13.8)]
-        c.poly(inner, col)
+        x = x0 + i * (w + gap)
+        pts = [(x + 0.8, 14), (x + w / 2, 3.6), (x + w - 0.8, 14)]
+        c.line(pts, darken(col, 0.5), 4.6)
+        c.line(pts, col, 3.0)
     return c.result()
 
 
