@@ -184,9 +184,11 @@ class TFigure : public TInterfacedObject<IFigure> {
     bool Derived = false;
     RefPtr<IStringList> DerivedFigures;
 
-  private:
     // The figure of a number in the master list, or none.
     static RefPtr<IFigure> FindInMaster(const std::string& number);
+
+  private:
+    std::string Inherit(std::string TFigure::*own, std::string (IFigure::*ask)());
 };
 
 } // namespace diradev
