@@ -17,8 +17,14 @@ namespace {
 RefPtr<IConfig> SharedConfig;
 std::function<TScreenSize()> ScreenSize;
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0;
+// A stored colour: red + 256 * green + 65536 * blue. Anything outside 24 bits
+// counts as not stored.
+bool StoredColour(int32_t value, TColour& colour) {
+    if (value < 0 || value > 0xFFFFFF)
+        return false;
+    colour = TColour::FromColourValue(static_cast<uint32_t>(value));
+    return true;
+}
 
 std::string ConfigFileName() {
     return Game ? Game->GetConfigFileName() : "brconfig.xml";
@@ -217,30 +223,30 @@ void TConfig::Reload() {
     m_root = root;
 }
 
-TColor TConfig::GetFontColour(int32_t index, int32_t by) {
+TColour TConfig::GetFontColour(int32_t index, int32_t by) {
     if (by == -1)
         by = GetHighlightBy();
     if ((by != 0 && by != 1) || !Game)
-        return Black;
+        return clBlack;
     uint8_t i = CheckedCast<uint8_t>(index);
     std::string name = by == 0 ? Game->GetFactionName(i) : Game->GetRankName(i);
-    int32_t v = ReadInteger("preferences", "cbforeground-" + name);
-    if (v == -1)
-        return by == 0 ? Game->GetDefaultFactionFontColour(i) : Game->GetDefaultRankFontColour(i);
-    return static_cast<TColor>(v) & 0xFFFFFF;
+    TColour colour;
+    if (StoredColour(ReadInteger("preferences", "cbforeground-" + name), colour))
+        return colour;
+    return by == 0 ? Game->GetDefaultFactionFontColour(i) : Game->GetDefaultRankFontColour(i);
 }
 
-TColor TConfig::GetBackColour(int32_t index, int32_t by) {
+TColour TConfig::GetBackColour(int32_t index, int32_t by) {
     if (by == -1)
         by = GetHighlightBy();
     if ((by != 0 && by != 1) || !Game)
-        return White;
+        return clWhite;
     uint8_t i = CheckedCast<uint8_t>(index);
     std::string name = by == 0 ? Game->GetFactionName(i) : Game->GetRankName(i);
-    int32_t v = ReadInteger("preferences", "cbbackground-" + name);
-    if (v == -1)
-        return by == 0 ? Game->GetDefaultFactionBackColour(i) : Game->GetDefaultRankBackColour(i);
-    return static_cast<TColor>(v) & 0xFFFFFF;
+    TColour colour;
+    if (StoredColour(ReadInteger("preferences", "cbbackground-" + name), colour))
+        return colour;
+    return by == 0 ? Game->GetDefaultFactionBackColour(i) : Game->GetDefaultRankBackColour(i);
 }
 
 } // namespace diradev

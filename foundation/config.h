@@ -3,6 +3,7 @@
 // written back, so changes live for the run only.
 #pragma once
 
+#include "foundation/Colour.h"
 #include "foundation/Interface.h"
 
 #include <cstdint>
@@ -15,8 +16,6 @@ namespace diradev {
 class TtavXMLTree;
 class TtavXMLNode;
 class TConfig;
-
-using TColor = uint32_t;
 
 enum TWindowState : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
@@ -78,8 +77,8 @@ class IConfig : public IInterface {
     virtual void Reload() = 0;
     virtual TConfig* GetConfigObject() = 0;
     // by: 0 faction, 1 rank, -1 the configured highlight mode.
-    virtual TColor GetBackColour(int32_t index, int32_t by) = 0;
-    virtual TColor GetFontColour(int32_t index, int32_t by) = 0;
+    virtual TColour GetBackColour(int32_t index, int32_t by) = 0;
+    virtual TColour GetFontColour(int32_t index, int32_t by) = 0;
 };
 
 // The one store of the process, created on the first call. A configuration
@@ -118,8 +117,8 @@ class TConfig final : public TInterfacedObject<IConfig> {
     void SaveFormPlacement(TPlaceableForm& form) override;
     void Reload() override;
     TConfig* GetConfigObject() override { return this; }
-    TColor GetBackColour(int32_t index, int32_t by) override;
-    TColor GetFontColour(int32_t index, int32_t by) override;
+    TColour GetBackColour(int32_t index, int32_t by) override;
+    TColour GetFontColour(int32_t index, int32_t by) override;
 
     // The whole document as text, for inspection.
     std::string AsXML();

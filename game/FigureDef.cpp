@@ -90,8 +90,8 @@ void TFigure::Create(TtavXMLNode* element) {
     Factions = FactionsFromText("\"" + Fields[7] + "\"");
     FixedAbilities = SimpleAbilitiesFromText(values[fvFixedAbilities]);
     Fields[8].clear();
-    Release = ReleaseFromNumber(Fields[3]);
-    Fields[31] = ReleaseNames[CheckedIndex(Release, std::size(ReleaseNames))];
+    ReleaseIndex = ReleaseFromNumber(Fields[3]);
+    Fields[31] = std::string(ReleaseNames[ReleaseIndex]);
     Recalculate();
 }
 
@@ -163,12 +163,12 @@ void TFigure::SetPoints(int32_t points) {
 }
 
 void TFigure::SetRank(uint8_t rank) {
-    Fields[6] = RankNames[CheckedIndex(rank, std::size(RankNames))];
+    Fields[6] = std::string(RankNames[rank]);
     Rank = rank;
 }
 
 std::string TFigure::GetRankAndName() {
-    return std::string(RankNames[CheckedIndex(Rank, std::size(RankNames))]) + " " + Fields[4];
+    return std::string(RankNames[Rank]) + " " + Fields[4];
 }
 
 std::string TFigure::GetTitle() {
@@ -176,15 +176,14 @@ std::string TFigure::GetTitle() {
     if (size_t comma = s.find(','); comma != std::string::npos)
         s[comma] = '/';
     s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
-    return std::string(RankNames[CheckedIndex(Rank, std::size(RankNames))]) + " " + s + " " +
-           Fields[4];
+    return std::string(RankNames[Rank]) + " " + s + " " + Fields[4];
 }
 
-TColor TFigure::GetHighlightBackColour() {
+TColour TFigure::GetHighlightBackColour() {
     RefPtr<IConfig> config = GetConfig();
     switch (config->GetHighlightBy()) {
     case 0: {
-        TColor colour = 0xFFFFFF;
+        TColour colour = clWhite;
         for (int i = 0; i < 8; ++i)
             if (Factions & (1u << i))
                 colour = config->GetBackColour(i, -1);
@@ -193,15 +192,15 @@ TColor TFigure::GetHighlightBackColour() {
     case 1:
         return config->GetBackColour(Rank, -1);
     default:
-        return 0xFFFFFF;
+        return clWhite;
     }
 }
 
-TColor TFigure::GetHighlightFontColour() {
+TColour TFigure::GetHighlightFontColour() {
     RefPtr<IConfig> config = GetConfig();
     switch (config->GetHighlightBy()) {
     case 0: {
-        TColor colour = 0;
+        TColour colour = clBlack;
         for (int i = 0; i < 8; ++i)
             if (Factions & (1u << i))
                 colour = config->GetFontColour(i, -1);
@@ -210,12 +209,12 @@ TColor TFigure::GetHighlightFontColour() {
     case 1:
         return config->GetFontColour(Rank, -1);
     default:
-        return 0;
+        return clBlack;
     }
 }
 
 std::string TFigure::GetStatCaption(uint8_t stat) {
-    return StatCaptions[CheckedIndex(stat, std::size(StatCaptions))];
+    return std::string(StatCaptions[stat]);
 }
 
 std::string TFigure::GetSculpt() {
@@ -299,7 +298,7 @@ RefPtr<IFigure> TFigure::Clone(TFigure* target) {
     if (!target)
         throw Exception(BaseCloneError);
     target->Fields = Fields;
-    target->Release = Release;
+    target->ReleaseIndex = ReleaseIndex;
     target->Factions = Factions;
     target->FlavorText = FlavorText;
     target->Mount = Mount;

@@ -32,8 +32,8 @@ struct TDialCell {
     std::string abilityName;
     std::string valueText;
     int32_t ability = StatNoValue; // ordinal + 1 of the marked simple ability, or a marker
-    TColor fontColour = 0;
-    TColor backColour = 0xFFFFFF;
+    TColour fontColour = clBlack;
+    TColour backColour = clWhite;
     bool circle = false;
 };
 
@@ -59,8 +59,8 @@ class IFigure : public IInterface {
     virtual std::string GetTitle() = 0;
     virtual int32_t GetRarity() = 0;
     virtual std::string GetImageCode() = 0;
-    virtual TColor GetHighlightBackColour() = 0;
-    virtual TColor GetHighlightFontColour() = 0;
+    virtual TColour GetHighlightBackColour() = 0;
+    virtual TColour GetHighlightFontColour() = 0;
     virtual std::string GetStatCaption(uint8_t stat) = 0;
     virtual std::string GetSculpt() = 0;
     virtual std::string GetSculptOrNumber() = 0;
@@ -95,9 +95,7 @@ class IFigure : public IInterface {
 };
 
 // Nine dial values of one click, indexed by stat.
-using TClickStats = std::array<int32_t, 9>;
-
-constexpr int FigureFieldCount = 45;
+using TClickStats = std::array<int32_t, StatCount>;
 
 // The shared figure base. Objects are made blank and then either read from a
 // `fig` element with Create or filled by Clone; the game class supplies the
@@ -107,7 +105,7 @@ class TFigure : public TInterfacedObject<IFigure> {
     void AfterLoad() override {}
     std::string GetFieldText(uint8_t field) override;
     int32_t GetClickCount() override;
-    uint8_t GetRelease() override { return Release; }
+    uint8_t GetRelease() override { return ReleaseIndex; }
     uint8_t GetFactions() override { return Factions; }
     std::string GetFlavorText() override;
     std::string GetNumber() override { return Fields[3]; }
@@ -120,8 +118,8 @@ class TFigure : public TInterfacedObject<IFigure> {
     std::string GetRankAndName() override;
     std::string GetTitle() override;
     int32_t GetRarity() override;
-    TColor GetHighlightBackColour() override;
-    TColor GetHighlightFontColour() override;
+    TColour GetHighlightBackColour() override;
+    TColour GetHighlightFontColour() override;
     std::string GetStatCaption(uint8_t stat) override;
     std::string GetSculpt() override;
     std::string GetSculptOrNumber() override;
@@ -164,7 +162,7 @@ class TFigure : public TInterfacedObject<IFigure> {
     static uint8_t StatType();
 
     std::array<std::string, FigureFieldCount> Fields;
-    uint8_t Release = 0;
+    uint8_t ReleaseIndex = 0;
     uint8_t Factions = 0;
     TSimpleStatAbilitiesSet FixedAbilities{};
     std::string FlavorText;

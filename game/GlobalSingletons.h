@@ -5,6 +5,7 @@
 // and tested before it.
 #pragma once
 
+#include "foundation/Colour.h"
 #include "foundation/Interface.h"
 
 #include <cstdint>
@@ -16,9 +17,6 @@ namespace diradev {
 class IFigure;
 class TtavXMLNode;
 class TForm;
-
-// A 24-bit colour as Windows stores it: red in the low byte, blue in the high one.
-using TColor = uint32_t;
 
 // A read-only summary of one army file.
 class IArmyQuickStats : public IInterface {
@@ -95,14 +93,14 @@ class IGame : public IInterface {
     virtual std::string GetMountBitmapName(uint8_t mount) = 0;
     virtual std::string GetRankBitmapName(uint8_t rank) = 0;
     virtual std::string GetRankName(uint8_t rank) = 0;
-    virtual TColor GetAbilityBackColour(uint8_t ability) = 0;
+    virtual TColour GetAbilityBackColour(uint8_t ability) = 0;
     virtual std::string GetAbilityStatName(uint8_t ability) = 0;
     virtual std::string GetAbilityRuleText(uint8_t ability) = 0;
     virtual int32_t GetDefaultHighlightBy() = 0;
-    virtual TColor GetDefaultRankFontColour(uint8_t rank) = 0;
-    virtual TColor GetDefaultRankBackColour(uint8_t rank) = 0;
-    virtual TColor GetDefaultFactionFontColour(uint8_t faction) = 0;
-    virtual TColor GetDefaultFactionBackColour(uint8_t faction) = 0;
+    virtual TColour GetDefaultRankFontColour(uint8_t rank) = 0;
+    virtual TColour GetDefaultRankBackColour(uint8_t rank) = 0;
+    virtual TColour GetDefaultFactionFontColour(uint8_t faction) = 0;
+    virtual TColour GetDefaultFactionBackColour(uint8_t faction) = 0;
     // A new game figure, fully read and recalculated, from a `fig` element.
     virtual RefPtr<IFigure> CreateFigure(TtavXMLNode* element) = 0;
     // A new game draw manager constructed with exactly these arguments.

@@ -60,14 +60,18 @@ class TConfigTestGame final : public TInterfacedObject<IGame> {
         static const char* const names[] = {"Green", "Veteran", "Elite", "Unique", "LE Unique"};
         return names[rank % 5];
     }
-    TColor GetAbilityBackColour(uint8_t) override { Unused(); }
+    TColour GetAbilityBackColour(uint8_t) override { Unused(); }
     std::string GetAbilityStatName(uint8_t) override { Unused(); }
     std::string GetAbilityRuleText(uint8_t) override { Unused(); }
     int32_t GetDefaultHighlightBy() override { return 0; }
-    TColor GetDefaultRankFontColour(uint8_t rank) override { return 0x100 + rank; }
-    TColor GetDefaultRankBackColour(uint8_t rank) override { return 0x200 + rank; }
-    TColor GetDefaultFactionFontColour(uint8_t faction) override { return 0x300 + faction; }
-    TColor GetDefaultFactionBackColour(uint8_t faction) override { return 0x400 + faction; }
+    TColour GetDefaultRankFontColour(uint8_t rank) override { return TColour{0x100u + rank}; }
+    TColour GetDefaultRankBackColour(uint8_t rank) override { return TColour{0x200u + rank}; }
+    TColour GetDefaultFactionFontColour(uint8_t faction) override {
+        return TColour{0x300u + faction};
+    }
+    TColour GetDefaultFactionBackColour(uint8_t faction) override {
+        return TColour{0x400u + faction};
+    }
     RefPtr<IFigure> CreateFigure(TtavXMLNode*) override { Unused(); }
     RefPtr<IFigureDrawManager> CreateFigureDrawManager(TForm*, int32_t, TFigureMouseMoveHandler,
                                                        int32_t, int32_t, int32_t) override {
@@ -301,44 +305,54 @@ TEST_F(ConfigTest, ColoursForAnUnknownModeAreBlackOnWhite) {
     RefPtr<IConfig> config = GetConfig();
     config->WriteInteger("preferences", "cbforeground-Ashen Throne", 5);
     for (int by : {2, 7, -2}) {
-        EXPECT_EQ(config->GetFontColour(0, by), 0x000000u);
-        EXPECT_EQ(config->GetBackColour(0, by), 0xFFFFFFu);
+        EXPECT_EQ(config->GetFontColour(0, by).Value, 0x000000u);
+        EXPECT_EQ(config->GetBackColour(0, by).Value, 0xFFFFFFu);
     }
 }
 
 TEST_F(ConfigTest, ColoursComeFromTheStoreOrTheGamesDefaults) {
     RefPtr<IConfig> config = GetConfig();
-    EXPECT_EQ(config->GetFontColour(1, 0), 0x301u);
-    EXPECT_EQ(config->GetBackColour(1, 0), 0x401u);
-    EXPECT_EQ(config->GetFontColour(2, 1), 0x102u);
-    EXPECT_EQ(config->GetBackColour(2, 1), 0x202u);
+    EXPECT_EQ(config->GetFontColour(1, 0).Value, 0x301u);
+    EXPECT_EQ(config->GetBackColour(1, 0).Value, 0x401u);
+    EXPECT_EQ(config->GetFontColour(2, 1).Value, 0x102u);
+    EXPECT_EQ(config->GetBackColour(2, 1).Value, 0x202u);
 
     config->WriteInteger("preferences", "cbforeground-St. Orran's Watch", 255 + 256 * 2);
     config->WriteInteger("preferences", "cbbackground-Elite", 65536 * 7);
     EXPECT_EQ(config->ReadInteger("preferences", "cbforeground_St__Orran_s_Watch"), 767);
-    EXPECT_EQ(config->GetFontColour(7, 0), 767u);
-    EXPECT_EQ(config->GetBackColour(2, 1), 65536u * 7);
+    EXPECT_EQ(config->GetFontColour(7, 0).Value, 767u);
+    EXPECT_EQ(config->GetBackColour(2, 1).Value, 65536u * 7);
 
     // -1 follows the highlight mode.
-    EXPECT_EQ(config->GetFontColour(7, -1), 767u);
+    EXPECT_EQ(config->GetFontColour(7, -1).Value, 767u);
     config->SetHighlightBy(1);
     EXPECT_EQ(config->GetHighlightBy(), 1);
-    EXPECT_EQ(config->GetBackColour(2, -1), 65536u * 7);
-    EXPECT_EQ(config->GetFontColour(7, -1), 0x100u + (7 % 5));
+    EXPECT_EQ(config->GetBackColour(2, -1).Value, 65536u * 7);
+    EXPECT_EQ(config->GetFontColour(7, -1).Value, 0x107u);
+}
+
+TEST_F(ConfigTest, AStoredColourOutsideTwentyFourBitsCountsAsAbsent) {
+    RefPtr<IConfig> config = GetConfig();
+    for (const char* stored : {"-5", "16777216", "2147483647", "blue"}) {
+        config->WriteString("preferences", "cbbackground-Ashen Throne", stored);
+        EXPECT_EQ(config->GetBackColour(0, 0).Value, 0x400u) << stored;
+    }
+    config->WriteString("preferences", "cbbackground-Ashen Throne", "16777215");
+    EXPECT_EQ(config->GetBackColour(0, 0).Value, 0xFFFFFFu);
 }
 
 TEST_F(ConfigTest, ColoursWithoutAGameAreTheDefaults) {
     Game.reset();
     RefPtr<IConfig> config = GetConfig();
-    EXPECT_EQ(config->GetFontColour(1, 0), 0u);
-    EXPECT_EQ(config->GetBackColour(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(config->GetFontColour(1, 0).Value, 0u);
+    EXPECT_EQ(config->GetBackColour(1, 1).Value, 0xFFFFFFu);
     EXPECT_EQ(config->GetHighlightBy(), 0);
 }
 
 TEST_F(ConfigTest, AColourIndexOutsideAByteIsARangeError) {
     RefPtr<IConfig> config = GetConfig();
-    EXPECT_THROW(config->GetFontColour(256, 0), ERangeError);
-    EXPECT_THROW(config->GetBackColour(-1, 1), ERangeError);
+    EXPECT_THROW(config->GetFontColour(256, 0).Value, ERangeError);
+    EXPECT_THROW(config->GetBackColour(-1, 1).Value, ERangeError);
 }
 
 TEST_F(ConfigTest, SavingAPlacementNeedsANamedForm) {
