@@ -46,6 +46,20 @@ bool IsMarker(int32_t v) {
     return IsStatMarker(v);
 }
 
+// A target or range field of a mech: a text that is no number gives the
+// fallback, a number beyond 32 bits is an error rather than a wrapped value.
+int32_t MechValue(const std::string& text, int32_t fallback) {
+    int32_t v;
+    switch (ParseInt(text, v)) {
+    case TIntText::itNumber:
+        return v;
+    case TIntText::itNotANumber:
+        return fallback;
+    default:
+        throw ERangeError("Range check error");
+    }
+}
+
 std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -185,11 +199,11 @@ void TFigureBR::ApplyMechRules() {
 
     constexpr int32_t NoMax = -1;
     constexpr int32_t NoMin = std::numeric_limits<int32_t>::max();
-    int32_t targets = std::max(StrToIntDef(Fields[20], NoMax), StrToIntDef(Fields[23], NoMax));
+    int32_t targets = std::max(MechValue(Fields[20], NoMax), MechValue(Fields[23], NoMax));
     Fields[17] = targets == NoMax ? "" : std::to_string(targets);
-    int32_t rangeMin = std::min(StrToIntDef(Fields[21], NoMin), StrToIntDef(Fields[24], NoMin));
+    int32_t rangeMin = std::min(MechValue(Fields[21], NoMin), MechValue(Fields[24], NoMin));
     Fields[18] = rangeMin == NoMin ? "" : std::to_string(rangeMin);
-    int32_t rangeMax = std::max(StrToIntDef(Fields[22], NoMax), StrToIntDef(Fields[25], NoMax));
+    int32_t rangeMax = std::max(MechValue(Fields[22], NoMax), MechValue(Fields[25], NoMax));
     Fields[19] = rangeMax == NoMax ? "" : std::to_string(rangeMax);
 }
 
