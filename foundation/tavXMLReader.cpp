@@ -14,8 +14,8 @@
 #include "foundation/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "foundation/tavXMLTreeInternal.h"
+#include "platform/Files.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -513,32 +513,10 @@ std::unique_ptr<TtavXMLTree> TtavXMLTree::CreateFromFile(const std::string& file
     return tree;
 }
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::string ReadWholeFile(const std::string& fileName) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(fileName.c_str(), "rb"));
-    if (!f)
-        throw EFileError(Format("Cannot open file %s", fileName.c_str()));
-    std::string data;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
-        data.append(chunk, n);
-    if (std::ferror(f.get()))
-        throw EFileError(Format("Cannot open file %s", fileName.c_str()));
-    return data;
-}
-
-} // namespace
-
 // The file is read before anything is cleared, so a file that cannot be read
 // leaves the tree as it was.
 void TtavXMLTree::LoadFromFile(const std::string& fileName) {
-    Parse(ReadWholeFile(fileName));
+    Parse(ReadFile(fileName));
 }
 
 } // namespace diradev

@@ -3,8 +3,7 @@
 #include "foundation/tavXMLTree.h"
 #include "foundation/tavXMLTreeInternal.h"
 
-#include <unicode/ucol.h>
-#include <unicode/uloc.h>
+#include "platform/Collation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -86,68 +85,11 @@ std::string UnescapeCData(std::string_view s) {
 
 } // namespace xmldetail
 
-namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F; the other bytes are their own code points.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-struct CollatorCloser {
-    void operator()(UCollator* c) const { ucol_close(c); }
-};
-
-// The order of attribute names: the user's locale collation with case
-// ignored, as the string list sorts. Names are compared by their sort keys,
-// made once per name.
-class TNameOrder {
-  public:
-    TNameOrder() {
-        UErrorCode status = U_ZERO_ERROR;
-        m_collator.reset(ucol_open(uloc_getDefault(), &status));
-        if (U_FAILURE(status))
-            m_collator.reset();
-        else
-            ucol_setStrength(m_collator.get(), UCOL_SECONDARY);
-    }
-
-    std::string Key(std::string_view name) {
-        if (!m_collator)
-            return std::string(name);
-        m_utf16.resize(name.size());
-        for (size_t i = 0; i < name.size(); ++i) {
-            auto b = static_cast<unsigned char>(name[i]);
-            m_utf16[i] = b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char16_t(b);
-        }
-        std::string key(name.size() * 4 + 16, '\0');
-        for (;;) {
-            int32_t n = ucol_getSortKey(m_collator.get(),
-                                        reinterpret_cast<const UChar*>(m_utf16.data()),
-                                        static_cast<int32_t>(m_utf16.size()),
-                                        reinterpret_cast<uint8_t*>(key.data()),
-                                        static_cast<int32_t>(key.size()));
-            if (n <= static_cast<int32_t>(key.size())) {
-                key.resize(n > 0 ? static_cast<size_t>(n) : 0);
-                return key;
-            }
-            key.resize(static_cast<size_t>(n));
-        }
-    }
-
-  private:
-    std::unique_ptr<UCollator, CollatorCloser> m_collator;
-    std::u16string m_utf16;
-};
-
-} // namespace
-
 // Writes with a list of open elements instead of the call stack, into one
 // buffer, so the cost follows the size of the output at any depth.
 std::string TtavXMLNode::AsXML() const {
     std::string out;
-    std::unique_ptr<TNameOrder> order; // made on the first element with two attributes
-    std::vector<std::pair<std::string, const TtavXMLAttribute*>> sorted;
+    std::vector<const TtavXMLAttribute*> sorted;
     char number[16];
 
     auto appendAttributeValue = [&](const TtavXMLAttribute* a) {
@@ -179,14 +121,12 @@ std::string TtavXMLNode::AsXML() const {
         if (n->m_attributes.size() == 1) {
             appendAttribute(n->m_attributes.front());
         } else if (!n->m_attributes.empty()) {
-            if (!order)
-                order = std::make_unique<TNameOrder>();
-            sorted.clear();
-            for (const TtavXMLAttribute* a : n->m_attributes)
-                sorted.emplace_back(order->Key(a->m_name.View()), a);
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [](const auto& x, const auto& y) { return x.first < y.first; });
-            for (const auto& [key, a] : sorted)
+            // The list comparison of the string list: the user's locale, case ignored.
+            sorted.assign(n->m_attributes.begin(), n->m_attributes.end());
+            std::stable_sort(sorted.begin(), sorted.end(), [](const auto* x, const auto* y) {
+                return CompareText(x->m_name.View(), y->m_name.View()) < 0;
+            });
+            for (const TtavXMLAttribute* a : sorted)
                 appendAttribute(a);
         }
         bool children = !n->m_children.empty();
