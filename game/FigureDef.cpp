@@ -1,6 +1,7 @@
 #include "game/FigureDef.h"
 
 #include "foundation/Checked.h"
+#include "foundation/Exception.h"
 #include "foundation/IntText.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
@@ -15,14 +16,7 @@ namespace diradev {
 namespace {
 
 // Names read from a `fig` element besides the 45 fields.
-enum : int {
-    fvTip = FigureFieldCount,
-    fvTip2,
-    fvKeywords,
-    fvFixedAbilities,
-    fvExFixedAbilities,
-    fvCount
-};
+enum : int { fvTip = FigureFieldCount, fvTip2, fvKeywords, fvFixedAbilities, fvCount };
 
 const TValueNames& FigValueNames() {
     static const TValueNames names = [] {
@@ -33,7 +27,6 @@ const TValueNames& FigValueNames() {
         n.Add("tip2", fvTip2);
         n.Add("keywords", fvKeywords);
         n.Add("fixedabilities", fvFixedAbilities);
-        n.Add("exfixedabilities", fvExFixedAbilities);
         return n;
     }();
     return names;
@@ -92,6 +85,8 @@ RefPtr<IFigure> TFigure::FindInMaster(const std::string& number) {
 }
 
 void TFigure::Create(TtavXMLNode* element) {
+    if (!element)
+        throw EParseError("A figure needs an element to be read from");
     std::array<std::string, fvCount> values;
     VisitValues<fvCount>(element, FigValueNames(),
                          [&](int slot, std::string value) { values[slot] = std::move(value); });

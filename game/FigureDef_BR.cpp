@@ -86,8 +86,6 @@ RefPtr<IFigure> TFigureBR::CreateFromElement(TtavXMLNode* element) {
 }
 
 void TFigureBR::Create(TtavXMLNode* element) {
-    if (!element)
-        throw EParseError("A figure needs an element to be read from");
     TFigure::Create(element);
     static TTextMemo<TExhaustiveStatAbilitiesSet> exhaustiveMemo;
     static TTextMemo<uint8_t> mountMemo;
