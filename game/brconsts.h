@@ -12,6 +12,7 @@
 #include "foundation/Exception.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -100,7 +101,7 @@ template <class E, int N> class TEnumSet {
     constexpr int Count() const {
         int n = 0;
         for (auto b : FBytes)
-            n += __builtin_popcount(b);
+            n += std::popcount(b);
         return n;
     }
     // The members in ordinal order.

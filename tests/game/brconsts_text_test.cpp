@@ -33,6 +33,8 @@ TEST(SimpleAbilitiesFromText, ReadsCommaAndBlankSeparatedIds) {
         // The Id, not the member name or the caption.
         {"streakmissiles,\"Jump Jets\",reflectivearmor", {saReflective}},
         {"\"pulse\"", {saPulse}},
+        // An unclosed quote loses the field's last character.
+        {"\"pulse", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SimpleAbilitiesFromText(c.Text), c.Expected) << '"' << c.Text << '"';
@@ -132,6 +134,20 @@ TEST(FactionsFromText, ReadsQuotedAndCommaSeparatedNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FactionsFromText(c.Text), c.Expected) << c.Text;
+}
+
+// Arbitrary bytes never fail: they simply name nothing.
+TEST(TextForms, ArbitraryBytesNameNothing) {
+    const std::string inputs[] = {std::string("\0ballistic", 10), "\xff\xfe,\x80", "\"\"\"", ",,,",
+                                  std::string(5000, ',') + "melee"};
+    for (const auto& text : inputs) {
+        EXPECT_NO_THROW(SimpleAbilitiesFromText(text));
+        EXPECT_NO_THROW(ExhaustiveAbilitiesFromText(text));
+        EXPECT_NO_THROW(FactionsFromText(text));
+    }
+    EXPECT_EQ(SimpleAbilitiesFromText(std::string(5000, ',') + "melee"),
+              TSimpleStatAbilitiesSet{saMelee});
+    EXPECT_EQ(FactionsFromText("\xff\xfe,\x80"), 0);
 }
 
 TEST(FactionsToText, WritesCommaTextOrNil) {
