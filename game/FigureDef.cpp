@@ -312,7 +312,7 @@ void TFigure::Recalculate() {
         AllAbilities += set;
     Fields[10] = std::to_string(ClickAbilities.size());
     for (int i = 13; i <= 16; ++i)
-        Fields[i] = "0";
+        Fields[i].assign(1, '0');
 }
 
 void TFigure::AddDerivedFigure(const std::string& number, const RefPtr<IFigure>& figure) {

@@ -221,9 +221,9 @@ std::string TFigureBR::GetImageCode() {
     if (code.empty())
         return code;
     if (ReleaseIndex == 0)
-        code.insert(1, "a");
+        code.insert(code.begin() + 1, 'a');
     else if (ReleaseIndex == 1)
-        code.insert(1, "e");
+        code.insert(code.begin() + 1, 'e');
     return code;
 }
 
