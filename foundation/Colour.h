@@ -45,7 +45,7 @@ struct TColour {
     friend constexpr bool operator==(TColour, TColour) = default;
 };
 
-inline constexpr TColour clBlack = TColour::FromHexRGB(0x000000);
-inline constexpr TColour clWhite = TColour::FromHexRGB(0xFFFFFF);
+inline constexpr TColour colourBlack = TColour::FromHexRGB(0x000000);
+inline constexpr TColour colourWhite = TColour::FromHexRGB(0xFFFFFF);
 
 } // namespace diradev
