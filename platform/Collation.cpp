@@ -13,10 +13,20 @@ struct TCollator::Impl {
     std::unique_ptr<icu::Collator> collator;
 };
 
-TCollator::TCollator(const std::string& localeName) : m_impl(std::make_unique<Impl>()) {
-    std::string name = localeName;
+namespace {
+
+// language[_territory][.codeset][@modifier]: ICU wants language and territory.
+std::string IcuLocaleName(const std::string& posixName) {
+    std::string name = posixName.substr(0, posixName.find_first_of(".@"));
     if (name == "C" || name == "POSIX")
         name.clear();
+    return name;
+}
+
+} // namespace
+
+TCollator::TCollator(const std::string& localeName) : m_impl(std::make_unique<Impl>()) {
+    const std::string name = IcuLocaleName(localeName);
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str());
     if (locale.isBogus())
@@ -56,14 +66,7 @@ std::string CollationLocaleName(const char* lcAll, const char* lcCollate, const 
     }
     if (!chosen)
         return "";
-    std::string name = chosen;
-    // language[_territory][.codeset][@modifier]: ICU wants language and territory.
-    size_t cut = name.find_first_of(".@");
-    if (cut != std::string::npos)
-        name.erase(cut);
-    if (name == "C" || name == "POSIX")
-        return "";
-    return name;
+    return IcuLocaleName(chosen);
 }
 
 std::string UserCollationLocale() {
