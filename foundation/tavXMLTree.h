@@ -27,6 +27,8 @@ class TtavXMLNode;
 
 namespace xmldetail {
 
+struct TXMLNodeSlot;
+
 // A string of the model: either a view of bytes the tree keeps (its parse
 // buffer, a literal) or bytes of its own. Parsing fills views only, so a parse
 // does not allocate a string per name or value.
@@ -39,8 +41,8 @@ class TXMLText {
             Assign(other.View());
         return *this;
     }
-    TXMLText(TXMLText&&) noexcept = default;
-    TXMLText& operator=(TXMLText&&) noexcept = default;
+    TXMLText(TXMLText&& other) noexcept;
+    TXMLText& operator=(TXMLText&& other) noexcept;
 
     std::string_view View() const { return {m_data, m_size}; }
     bool Empty() const { return m_size == 0; }
@@ -97,12 +99,10 @@ class TtavXMLValue {
 enum TtavXMLValueKind : uint8_t { vkText = 0, vkCData = 1 };
 
 class TtavXMLAttribute {
-    struct Key {};
-
   public:
     // Attributes of a tree are made by TtavXMLNode::AddAttribute.
+    TtavXMLAttribute() = default;
     TtavXMLAttribute(std::string_view name, const TtavXMLValue& value);
-    TtavXMLAttribute(Key) {}
 
     std::string GetName() const { return std::string(m_name.View()); }
     std::string_view NameView() const { return m_name.View(); }
@@ -196,8 +196,9 @@ class TtavXMLNode {
 
   private:
     friend class TtavXMLTree;
+    friend struct xmldetail::TXMLNodeSlot;
     template <class Names> TtavXMLValue PathValue(const Names& names) const;
-    void Reset(TtavXMLNode* parent);
+    void Release();
 
     TtavXMLTree* m_tree;
     TtavXMLNode* m_parent;
@@ -250,7 +251,7 @@ class TtavXMLTree : public TtavXMLNode {
 
     std::string m_text; // the normalised text of the last parse; names and values point into it
     std::unique_ptr<std::vector<xmldetail::TXMLToken>> m_tokens;
-    std::unique_ptr<xmldetail::TXMLPool<TtavXMLNode>> m_nodes;
+    std::unique_ptr<xmldetail::TXMLPool<xmldetail::TXMLNodeSlot>> m_nodes;
     std::unique_ptr<xmldetail::TXMLPool<TtavXMLAttribute>> m_attributePool;
     std::vector<TtavXMLAttribute*> m_scratch; // attributes of the tag being parsed
 };
