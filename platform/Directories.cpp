@@ -1,6 +1,6 @@
 #include "platform/Directories.h"
 
-#include "platform/AtomicWrite.h"
+#include "platform/Folders.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "foundation/Exception.h"
-#include "platform/AtomicWrite.h"
+#include "platform/Files.h"
 
 namespace diradev {
 
@@ -115,8 +115,7 @@ void CheckText(const std::string& s, const char* what, const char* forbidden) {
 }
 
 TIniText ReadIni(const std::string& file) {
-    auto text = ReadWholeFile(file);
-    return text ? TIniText::Parse(*text) : TIniText{};
+    return FileExists(file) ? TIniText::Parse(ReadFile(file)) : TIniText{};
 }
 
 } // namespace
@@ -174,7 +173,7 @@ void WritePrivateProfileString(const std::optional<std::string>& section,
         if (insert == t.Lines.size() - 1)
             t.FinalEol = true;
     }
-    WriteFileAtomically(file, t.Text());
+    WriteFileAtomic(file, t.Text());
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,

@@ -1,6 +1,9 @@
 #include "platform/Registry.h"
 
-#include "platform/AtomicWrite.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+
+#include <fcntl.h>
 
 #include <cstdlib>
 #include <pwd.h>
@@ -105,19 +108,19 @@ const std::string NameSpecial = "=[];";
 
 TStore Load() {
     std::string file = TRegistry::FileName();
-    auto text = ReadWholeFile(file);
     TStore store;
-    if (!text) {
+    if (!FileExists(file)) {
         store.push_back({DesktopKey, {}});
         return store;
     }
     size_t lineNo = 0;
     size_t pos = 0;
-    while (pos < text->size()) {
-        size_t end = text->find('\n', pos);
+    const std::string text = ReadFile(file);
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
         if (end == std::string::npos)
-            end = text->size();
-        std::string line = text->substr(pos, end - pos);
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
@@ -153,7 +156,13 @@ void Save(const TStore& store) {
     auto slash = file.rfind('/');
     if (slash != std::string::npos && slash > 0)
         MakeFolders(file.substr(0, slash));
-    WriteFileAtomically(file, text, 0600);
+    if (!FileExists(file)) {
+        // Created private to the user; the atomic write keeps the mode.
+        int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            close(fd);
+    }
+    WriteFileAtomic(file, text);
 }
 
 TKey* FindKey(TStore& store, const std::string& path) {

@@ -30,9 +30,9 @@ TEST_P(IniWrite, EditsLikeTheProfileFunctions) {
     TempDir dir;
     std::string file = dir / "system.ini";
     if (!c.before.empty())
-        WriteFile(file, c.before);
+        WriteText(file, c.before);
     WritePrivateProfileString(c.section, c.key, c.value, file);
-    EXPECT_EQ(ReadFile(file), c.after);
+    EXPECT_EQ(ReadText(file), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +74,7 @@ TEST(IniFile, InstallEntryLandsInTheWindowsDirectory) {
     env.Set("DIRADEV_WINDOWS_DIR", dir / "windows");
     TIniFile ini(GetWindowsDirectory() + "/system.ini");
     ini.WriteString("System", "SCRNSAVE.EXE", "diradev.scr");
-    EXPECT_EQ(ReadFile(dir / "windows/system.ini"), "[System]\r\nSCRNSAVE.EXE=diradev.scr\r\n");
+    EXPECT_EQ(ReadText(dir / "windows/system.ini"), "[System]\r\nSCRNSAVE.EXE=diradev.scr\r\n");
     EXPECT_EQ(ini.ReadString("system", "scrnsave.exe", "?"), "diradev.scr");
     EXPECT_EQ(ini.ReadString("system", "missing", "?"), "?");
     EXPECT_EQ(ini.ReadString("missing", "scrnsave.exe", "?"), "?");
@@ -88,7 +88,7 @@ TEST(IniFile, TextsThatWouldBreakTheFileAreRefused) {
     TempDir dir;
     std::string file = dir / "system.ini";
     const std::string before = "[System]\r\nk=1\r\n";
-    WriteFile(file, before);
+    WriteText(file, before);
     const std::vector<std::tuple<Opt, Opt, Opt>> bad = {
         {"Sys]tem", "k", "v"},  {"Sys\ntem", "k", "v"}, {"", "k", "v"},
         {"System", "a=b", "v"}, {"System", "", "v"},    {"System", "k", "line\r\nbreak"},
@@ -97,7 +97,7 @@ TEST(IniFile, TextsThatWouldBreakTheFileAreRefused) {
     for (const auto& [s, k, v] : bad) {
         EXPECT_THROW(WritePrivateProfileString(s, k, v, file), EConvertError)
             << s.value_or("-") << " / " << k.value_or("-") << " / " << v.value_or("-");
-        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(ReadText(file), before);
     }
 }
 

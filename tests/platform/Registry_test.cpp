@@ -38,7 +38,7 @@ TEST_F(RegistryTest, InstallWritesTheSaverIntoTheDesktopKey) {
     reg.WriteString("SCRNSAVE.EXE", "/home/u/.local/share/diradev/diradev.scr");
     reg.CloseKey();
 
-    std::string text = ReadFile(File());
+    std::string text = ReadText(File());
     EXPECT_NE(text.find("[\\Control Panel\\Desktop]\nSCRNSAVE.EXE=/home/u/.local/share/diradev/"
                         "diradev.scr\n"),
               std::string::npos)
@@ -96,7 +96,7 @@ TEST_F(RegistryTest, AwkwardTextsSurviveTheFile) {
 TEST_F(RegistryTest, MalformedFileIsAnErrorAndStaysAsItWas) {
     std::filesystem::create_directories(dir / "cfg");
     const std::string bad = "[\\Control Panel\\Desktop]\nno equals sign here\n";
-    WriteFile(File(), bad);
+    WriteText(File(), bad);
     TRegistry reg;
     try {
         reg.OpenKey("\\Control Panel\\Desktop", true);
@@ -104,20 +104,20 @@ TEST_F(RegistryTest, MalformedFileIsAnErrorAndStaysAsItWas) {
     } catch (const ERegistryException& e) {
         EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(ReadFile(File()), bad);
+    EXPECT_EQ(ReadText(File()), bad);
 }
 
 TEST_F(RegistryTest, FailedWriteKeepsTheOldFile) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", false));
     reg.WriteString("A", "1");
-    std::string before = ReadFile(File());
+    std::string before = ReadText(File());
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_EQ(chmod((dir / "cfg").c_str(), 0500), 0);
     EXPECT_THROW(reg.WriteString("B", "2"), EFileError);
     chmod((dir / "cfg").c_str(), 0700);
-    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_EQ(ReadText(File()), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cfg"), {}), 1);
 }
 

@@ -58,14 +58,14 @@ class ScopedEnv {
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 
-inline std::string ReadFile(const std::string& path) {
+inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void WriteFile(const std::string& path, const std::string& text) {
+inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
