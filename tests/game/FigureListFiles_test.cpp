@@ -41,12 +41,10 @@ TEST_F(ListFileTest, ReadCountsConvertsOldNumbers) {
         const char* id;
         const char* number; // nullptr: skipped
     } cases[] = {
-        {"*001a", "V001"},        {"*001y", "V001 Young"},
-        {"*001L", "V001 Lite"},   {"*001M", "V001 Mature"},
-        {"*01", "V01"},           {"042", "R042"},
-        {"7", nullptr},           {"", nullptr},
-        {"D004", "D004"},         {"X", nullptr},
-        {"*0012345", "V001345"},
+        {"*001a", "V001"},        {"*001y", "V001 Young"}, {"*001L", "V001 Lite"},
+        {"*001M", "V001 Mature"}, {"*01", "V01"},          {"042", "R042"},
+        {"7", nullptr},           {"", nullptr},           {"D004", "D004"},
+        {"X", nullptr},           {"*0012345", "V001345"},
     };
     for (const auto& c : cases) {
         std::string text = std::string("<army><figure id=\"") + c.id +

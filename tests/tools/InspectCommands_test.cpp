@@ -94,8 +94,8 @@ TEST(FiguresCommand, BadDataOrOptionsFail) {
     EXPECT_EQ(RunTool({"figures", "--data"}).status, 2);
     EXPECT_EQ(RunTool({"figures", "--bogus"}).status, 2);
     TRun bad = RunTool({"figures", "--data",
-                       TempFile("bad.xml", "<b><fig num=\"D1\"><variant num=\"V1\" points=\"x\" "
-                                           "clicks=\"1\"/></fig></b>")});
+                        TempFile("bad.xml", "<b><fig num=\"D1\"><variant num=\"V1\" points=\"x\" "
+                                            "clicks=\"1\"/></fig></b>")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("'x' is not a valid integer value"), std::string::npos) << bad.err;
 }
@@ -163,7 +163,7 @@ TEST(CountsCommand, ReadsTheLegacyFileSortedByNumber) {
 
 TEST(CountsCommand, CountThatIsNoIntegerExitsWithTheConversionError) {
     TRun run = RunTool({"counts", TempFile("badcount.xml", "<army><figure id=\"D001\" "
-                                                          "count=\"1.5\"/></army>")});
+                                                           "count=\"1.5\"/></army>")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "'1.5' is not a valid integer value\n");
     EXPECT_EQ(RunTool({"counts", "/nonexistent.xml"}).status, 1);
