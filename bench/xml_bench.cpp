@@ -25,17 +25,40 @@ namespace {
 // 5 to 17 stats children of 5 to 12 attributes and a tip, CR LF lines, laid
 // out as the tree's writer lays it out.
 std::string FigureDocument(int scale) {
-    static const char* figAttrs[] = {
-        "arc",          "artilleryattack", "artilleryblast",  "artillerydamage", "artillerydial",
-        "artilleryrange", "artillerytarget", "capacity",      "exfixedabilities", "faction",
-        "fixedabilities", "keywords",      "mount",           "name",            "num",
-        "pilot",        "points",          "primaryrangemax", "primaryrangemin", "primarytargets",
-        "primarytype",  "rank",            "rarity",          "release",         "sculpt",
-        "secondaryrangemax", "secondaryrangemin", "secondarytargets", "secondarytype", "vents"};
-    static const char* statAttrs[] = {"attack",          "defense",           "hits",
-                                      "primarydamage",   "speed",             "repair",
-                                      "secondarydamage", "primaryoverheat",   "secondaryoverheat",
-                                      "speedoverheat",   "saexjumpjets",      "repairclick"};
+    static const char* figAttrs[] = {"arc",
+                                     "artilleryattack",
+                                     "artilleryblast",
+                                     "artillerydamage",
+                                     "artillerydial",
+                                     "artilleryrange",
+                                     "artillerytarget",
+                                     "capacity",
+                                     "exfixedabilities",
+                                     "faction",
+                                     "fixedabilities",
+                                     "keywords",
+                                     "mount",
+                                     "name",
+                                     "num",
+                                     "pilot",
+                                     "points",
+                                     "primaryrangemax",
+                                     "primaryrangemin",
+                                     "primarytargets",
+                                     "primarytype",
+                                     "rank",
+                                     "rarity",
+                                     "release",
+                                     "sculpt",
+                                     "secondaryrangemax",
+                                     "secondaryrangemin",
+                                     "secondarytargets",
+                                     "secondarytype",
+                                     "vents"};
+    static const char* statAttrs[] = {"attack",          "defense",         "hits",
+                                      "primarydamage",   "speed",           "repair",
+                                      "secondarydamage", "primaryoverheat", "secondaryoverheat",
+                                      "speedoverheat",   "saexjumpjets",    "repairclick"};
     std::mt19937 rng(2026);
     std::string s = "<brontar ver=\"305\">\r\n";
     for (int copy = 0; copy < scale; ++copy) {
@@ -60,7 +83,8 @@ std::string FigureDocument(int scale) {
                 s += '"';
             }
             s += ">\r\n";
-            s += "    <tip>Keep it behind cover until the enemy has fired; then close in.</tip>\r\n";
+            s +=
+                "    <tip>Keep it behind cover until the enemy has fired; then close in.</tip>\r\n";
             int clicks = 5 + static_cast<int>(rng() % 13);
             for (int c = 0; c < clicks; ++c) {
                 s += "    <stats";
