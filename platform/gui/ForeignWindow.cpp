@@ -110,7 +110,7 @@ int TForeignWindow::TextWidth(std::string_view text) {
     int width = 0;
     if (XFontStruct* font = XQueryFont(d, XGContextFromGC(gc))) {
         width = XTextWidth(font, text.data(), static_cast<int>(text.size()));
-        XFreeFontInfo(nullptr, font, 0);
+        XFreeFontInfo(nullptr, font, 1);
     }
     XFreeGC(d, gc);
     return trap.Failed() ? 0 : width;
@@ -131,7 +131,7 @@ void TForeignWindow::TextOut(int x, int y, std::string_view text, TColor textCol
     int ascent = 0;
     if (XFontStruct* font = XQueryFont(d, XGContextFromGC(gc))) {
         ascent = font->ascent;
-        XFreeFontInfo(nullptr, font, 0);
+        XFreeFontInfo(nullptr, font, 1);
     }
     // Image strings fill their cell with the background: the opaque mode.
     XDrawImageString(d, m_handle, gc, x, y + ascent, text.data(), static_cast<int>(text.size()));
