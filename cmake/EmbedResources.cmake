@@ -91,7 +91,7 @@ const std::size_t ResourceTableCount = ${index};
 ")
 
   add_library(${target} STATIC "${out}/ResourceData.s" "${out}/ResourceTable.cpp")
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
   # The assembler does not report .incbin inputs, so name them here: a changed
   # file re-assembles, a new or removed one re-runs the glob above.
   set_source_files_properties("${out}/ResourceData.s" PROPERTIES OBJECT_DEPENDS "${embedded}")
