@@ -148,7 +148,7 @@ TEST_F(BitmapTest, CopiesAreIndependent) {
 }
 
 TEST_F(BitmapTest, LoadsWindowsBitmapsAndKeepsThePictureOnFailure) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2, s.height = 1, s.bits = 24;
     s.pixels = std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8); // red, blue, padding
     TBitmap b;

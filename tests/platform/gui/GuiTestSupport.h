@@ -104,7 +104,7 @@ struct Bytes {
     }
 };
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 4;
     int height = 3; // negative: top-down
     unsigned bits = 24;
@@ -115,8 +115,8 @@ struct BmpSpec {
     std::uint32_t headerSize = 40;
 };
 
-// A BMP file with correct headers for the spec.
-inline std::string MakeBmp(const BmpSpec& b) {
+// A BMP file with correct headers for the layout.
+inline std::string MakeBmp(const BmpLayout& b) {
     Bytes info;
     info.u32(b.headerSize);
     if (b.headerSize == 12) {
