@@ -1,0 +1,7 @@
+#include "foundation/Object.h"
+
+namespace diradev {
+
+TObject::~TObject() = default;
+
+} // namespace diradev

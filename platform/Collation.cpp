@@ -1,0 +1,86 @@
+#include "platform/Collation.h"
+
+#include "foundation/Exception.h"
+#include "platform/Windows1252.h"
+
+#include <cstdlib>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+namespace diradev {
+
+struct TCollator::Impl {
+    std::unique_ptr<icu::Collator> collator;
+};
+
+TCollator::TCollator(const std::string& localeName) : m_impl(std::make_unique<Impl>()) {
+    std::string name = localeName;
+    if (name == "C" || name == "POSIX")
+        name.clear();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str());
+    if (locale.isBogus())
+        throw Exception(Format("Unknown collation locale %s", localeName.c_str()));
+    m_impl->collator.reset(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || !m_impl->collator)
+        throw Exception(Format("Cannot create a collator for locale %s: %s", localeName.c_str(),
+                               u_errorName(status)));
+    // Secondary strength: base letters and accents count, case does not.
+    m_impl->collator->setStrength(icu::Collator::SECONDARY);
+    m_localeName = name;
+}
+
+TCollator::~TCollator() = default;
+
+int TCollator::Compare(std::string_view a, std::string_view b) const {
+    if (a == b)
+        return 0;
+    std::u16string ua = Windows1252ToUtf16(a);
+    std::u16string ub = Windows1252ToUtf16(b);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationResult r =
+        m_impl->collator->compare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
+                                  static_cast<int32_t>(ub.size()), status);
+    if (U_FAILURE(status))
+        throw Exception(Format("Text comparison failed: %s", u_errorName(status)));
+    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+std::string CollationLocaleName(const char* lcAll, const char* lcCollate, const char* lang) {
+    const char* chosen = nullptr;
+    for (const char* v : {lcAll, lcCollate, lang}) {
+        if (v && *v) {
+            chosen = v;
+            break;
+        }
+    }
+    if (!chosen)
+        return "";
+    std::string name = chosen;
+    // language[_territory][.codeset][@modifier]: ICU wants language and territory.
+    size_t cut = name.find_first_of(".@");
+    if (cut != std::string::npos)
+        name.erase(cut);
+    if (name == "C" || name == "POSIX")
+        return "";
+    return name;
+}
+
+std::string UserCollationLocale() {
+    return CollationLocaleName(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
+                               std::getenv("LANG"));
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+    static const TCollator collator = [] {
+        // A setting ICU cannot use must not make every comparison fail.
+        try {
+            return TCollator(UserCollationLocale());
+        } catch (const Exception&) {
+            return TCollator("");
+        }
+    }();
+    return collator.Compare(a, b);
+}
+
+} // namespace diradev
