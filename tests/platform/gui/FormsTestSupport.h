@@ -13,6 +13,28 @@
 
 namespace diradev::test {
 
+// The QApplication of the test program, made before the first test and gone
+// before the program's static objects are: one left to the exit handlers
+// outlives the Qt globals it needs.
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (!QCoreApplication::instance())
+            m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+  private:
+    int m_argc = 1;
+    char m_name[16] = "gui_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+
+// gtest owns the environment.
+inline ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
 class FormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
