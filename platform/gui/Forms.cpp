@@ -121,13 +121,22 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 }
 
 int TForm::ClientWidth() const {
+    FlushLayout();
     return m_viewport->width();
 }
+
 int TForm::ClientHeight() const {
+    FlushLayout();
     return m_viewport->height();
 }
 
+void TForm::FlushLayout() const {
+    if (m_layoutQueued)
+        const_cast<TForm*>(this)->UpdateScrollBars();
+}
+
 void TForm::SetClientSize(int width, int height) {
+    FlushLayout();
     QWidget* w = Widget();
     int extraW = w->width() - m_viewport->width();
     int extraH = w->height() - m_viewport->height();
@@ -233,9 +242,11 @@ void TForm::SetAutoScroll(bool autoScroll) {
 }
 
 bool TForm::HorzScrollBarVisible() const {
+    FlushLayout();
     return m_hbar && !m_hbar->isHidden();
 }
 bool TForm::VertScrollBarVisible() const {
+    FlushLayout();
     return m_vbar && !m_vbar->isHidden();
 }
 
@@ -243,6 +254,7 @@ void TForm::UpdateScrollBars() {
     if (m_layingOut || !m_viewport || !m_client)
         return;
     m_layingOut = true;
+    m_layoutQueued = false;
     QWidget* w = Widget();
     int bw = m_borderWidth;
     int availW = std::max(0, w->width() - 2 * bw);
