@@ -299,7 +299,12 @@ TEST_F(ControlsTest, TransparentImagesLeaveOutTheBackgroundOfBitmapsOnly) {
     shot = form->ClientWidget()->grab(QRect(0, 0, 6, 4)).toImage();
     EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::white));
 
-    image->Picture().AssignBitmap(Badge());
+    TBitmap bitmap(Badge());
+    image->Picture().Assign(bitmap); // the bitmap class keeps its kind
+    EXPECT_TRUE(image->Picture().IsBitmap());
+    shot = form->ClientWidget()->grab(QRect(0, 0, 6, 4)).toImage();
+    EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black));
+
     image->SetTransparent(false);
     shot = form->ClientWidget()->grab(QRect(0, 0, 6, 4)).toImage();
     EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::white));
