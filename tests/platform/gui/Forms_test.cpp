@@ -249,6 +249,9 @@ TEST_F(FormsTest, ABorderlessMaximisedFormCoversTheScreen) {
     EXPECT_EQ(form->Height(), screen.height());
     EXPECT_EQ(form->ClientWidth(), screen.width());
     EXPECT_EQ(form->WindowState(), wsMaximized);
+    form->SetWindowState(wsNormal);
+    EXPECT_TRUE(ProcessUntil([&] { return form->Width() == 579; }));
+    EXPECT_EQ(form->Left(), 192);
 }
 
 TEST_F(FormsTest, OnlyTheMainFormHasNoOwnerWindow) {
