@@ -516,3 +516,21 @@ TEST_F(FormsTest, ShowModalRefusesAVisibleFormAndRecoversFromAnError) {
     EXPECT_FALSE(d.form->Visible());
     EXPECT_FALSE(d.form->Modal());
 }
+
+TEST_F(FormsTest, AFormMayReleaseItselfFromItsOwnHandler) {
+    TDialogPair d = MakeDialog();
+    d.form->Show();
+    std::weak_ptr<void> alive = d.form->Alive();
+    d.ok->OnClick = [&](TComponent&) { d.form->Release(); };
+    QMetaObject::invokeMethod(d.ok->Widget(), "click", Qt::QueuedConnection);
+    std::vector<uint32_t> seen;
+    app->OnMessage = [&](TMsg& msg, bool&) { seen.push_back(msg.message); };
+    EXPECT_TRUE(ProcessUntil([&] { return alive.expired(); }));
+    // Messages still queued for the form are dropped with it.
+    auto* other = TComponent::Create<TForm>(nullptr);
+    app->PostMessage(other, WM_CLOSE);
+    other->Free();
+    seen.clear();
+    app->ProcessMessages();
+    EXPECT_TRUE(seen.empty());
+}
