@@ -95,4 +95,10 @@ const std::size_t ResourceTableCount = ${index};
   # The assembler does not report .incbin inputs, so name them here: a changed
   # file re-assembles, a new or removed one re-runs the glob above.
   set_source_files_properties("${out}/ResourceData.s" PROPERTIES OBJECT_DEPENDS "${embedded}")
+  # clang's driver warns that an assembler file takes no definitions or
+  # dependency-file options; they are CMake's own.
+  if(CMAKE_ASM_COMPILER_ID MATCHES "Clang")
+    set_property(SOURCE "${out}/ResourceData.s" APPEND PROPERTY COMPILE_OPTIONS
+                 -Wno-unused-command-line-argument)
+  endif()
 endfunction()

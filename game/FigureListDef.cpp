@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace diradev {
 
@@ -19,21 +20,29 @@ namespace {
 struct TPool {
     RefPtr<IStringHash> Figures = NewStringHash();
     RefPtr<IStringList> Numbers = NewStringList();
+    // Figures put out of the pool by a later one of the same number: they may
+    // still be linked with figures of the pool, so their links are cut with
+    // the pool's.
+    std::vector<RefPtr<IFigure>> Replaced;
 
     ~TPool() { Clear(); }
+
+    static void CutLinks(IFigure& figure) {
+        figure.SetBaseFigure(nullptr);
+        if (RefPtr<IStringList> derived = figure.GetDerivedFigures())
+            derived->Clear();
+    }
 
     void Clear() {
         // A derived figure names its base and the base lists it (and copies may
         // share that list), so the links are cut before the figures are let go.
         RefPtr<IStringList> keys = Figures->GetKeys();
-        for (int32_t i = 0; i < keys->Count(); ++i) {
-            RefPtr<IFigure> figure = Figures->GetInterface(keys->GetItem(i)).Query<IFigure>();
-            if (!figure)
-                continue;
-            figure->SetBaseFigure(nullptr);
-            if (RefPtr<IStringList> derived = figure->GetDerivedFigures())
-                derived->Clear();
-        }
+        for (int32_t i = 0; i < keys->Count(); ++i)
+            if (RefPtr<IFigure> figure = Figures->GetInterface(keys->GetItem(i)).Query<IFigure>())
+                CutLinks(*figure);
+        for (const RefPtr<IFigure>& figure : Replaced)
+            CutLinks(*figure);
+        Replaced.clear();
         Figures->Clear();
         Numbers = NewStringList();
     }
@@ -149,6 +158,9 @@ void TFigList::Remove(const std::string& number, int32_t n) {
 
 void TFigList::AddFigure(const RefPtr<IFigure>& figure) {
     std::string number = figure->GetNumber();
+    if (RefPtr<IFigure> old = FigurePool()->GetInterface(number).Query<IFigure>();
+        old && old != figure)
+        Pool().Replaced.push_back(std::move(old));
     FigurePool()->SetInterface(number, figure);
     m_counts->SetInteger(number, 1);
 }
