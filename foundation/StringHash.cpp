@@ -21,7 +21,11 @@ int32_t TSafeStringHash::HashOf(const std::string& key) const {
 
 THashPair* TSafeStringHash::FindPair(const std::string& key, bool create) {
     int32_t b = 0;
-    if (m_buckets) {
+    if (!m_index.empty()) {
+        auto it = m_index.find(key);
+        if (it != m_index.end())
+            return it->second;
+    } else if (m_buckets) {
         b = HashOf(key);
         for (THashPair* p = m_buckets[static_cast<size_t>(b)]; p; p = p->Next) {
             if (p->Key == key)
@@ -34,15 +38,29 @@ THashPair* TSafeStringHash::FindPair(const std::string& key, bool create) {
     auto pair = std::make_unique<THashPair>();
     pair->Key = key;
     const int32_t count = CheckedAdd(m_count, int32_t{1});
-    if (static_cast<int64_t>(m_capacity) * 3 / 4 < count) {
+    if (static_cast<int64_t>(m_capacity) * 3 / 4 < count)
         Grow();
-        b = HashOf(key);
-    }
+    b = HashOf(key);
+    if (!m_index.empty())
+        m_index.emplace(pair->Key, pair.get());
     m_count = count;
     // New keys go in front of their chain.
     pair->Next = m_buckets[static_cast<size_t>(b)];
     m_buckets[static_cast<size_t>(b)] = pair.get();
-    return pair.release();
+    THashPair* added = pair.release();
+    if (m_index.empty() && m_count >= IndexFrom)
+        BuildIndex();
+    return added;
+}
+
+void TSafeStringHash::BuildIndex() {
+    // Built aside, so that running out of memory leaves the chains to walk.
+    std::unordered_map<std::string_view, THashPair*> index;
+    index.reserve(static_cast<size_t>(m_capacity));
+    for (int32_t i = 0; i < m_capacity; ++i)
+        for (THashPair* p = m_buckets[static_cast<size_t>(i)]; p; p = p->Next)
+            index.emplace(p->Key, p);
+    m_index = std::move(index);
 }
 
 void TSafeStringHash::Grow() {
@@ -91,6 +109,7 @@ void TSafeStringHash::SetExists(const std::string& key, bool value) {
             // destructor run by the release sees a consistent map.
             *link = p->Next;
             --m_count;
+            m_index.erase(p->Key);
             DisposePair(p);
             return;
         }
@@ -152,6 +171,7 @@ void TSafeStringHash::Clear() {
     std::unique_ptr<THashPair*[]> buckets = std::move(m_buckets);
     const int32_t capacity = std::exchange(m_capacity, 0);
     m_count = 0;
+    m_index.clear();
     for (int32_t i = 0; i < capacity; ++i) {
         THashPair* p = std::exchange(buckets[static_cast<size_t>(i)], nullptr);
         while (p) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace diradev {
 
@@ -82,6 +84,14 @@ class TSafeStringHash : public TInterfacedObject<IStringHash> {
   private:
     // Destroys a node taken out of the table, with what it holds.
     void DisposePair(THashPair* pair);
+    void BuildIndex();
+
+    // The byte sum puts keys made of similar bytes, such as figure numbers,
+    // into a few long chains. From IndexFrom keys on, a second index finds a
+    // key's node without walking its chain; the chains stay as they are, for
+    // the order of GetKeys. Its keys are views of the nodes' own keys.
+    static constexpr int32_t IndexFrom = 64;
+    std::unordered_map<std::string_view, THashPair*> m_index;
 
     std::unique_ptr<THashPair*[]> m_buckets;
     int32_t m_capacity = 0;
