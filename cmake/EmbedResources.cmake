@@ -95,4 +95,7 @@ const std::size_t ResourceTableCount = ${index};
   # The assembler does not report .incbin inputs, so name them here: a changed
   # file re-assembles, a new or removed one re-runs the glob above.
   set_source_files_properties("${out}/ResourceData.s" PROPERTIES OBJECT_DEPENDS "${embedded}")
+  # The project's C++ flags reach the assembler too; clang warns that it has no use for them.
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANG_AND_ID:ASM,Clang>:-Wno-unused-command-line-argument>)
 endfunction()
