@@ -95,10 +95,7 @@ const std::size_t ResourceTableCount = ${index};
   # The assembler does not report .incbin inputs, so name them here: a changed
   # file re-assembles, a new or removed one re-runs the glob above.
   set_source_files_properties("${out}/ResourceData.s" PROPERTIES OBJECT_DEPENDS "${embedded}")
-  # clang's driver warns that an assembler file takes no definitions or
-  # dependency-file options; they are CMake's own.
-  if(CMAKE_ASM_COMPILER_ID MATCHES "Clang")
-    set_property(SOURCE "${out}/ResourceData.s" APPEND PROPERTY COMPILE_OPTIONS
-                 -Wno-unused-command-line-argument)
-  endif()
+  # The project's C++ flags reach the assembler too; clang warns that it has no use for them.
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANG_AND_ID:ASM,Clang>:-Wno-unused-command-line-argument>)
 endfunction()
