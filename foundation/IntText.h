@@ -12,7 +12,10 @@
 
 namespace diradev {
 
-inline bool TryStrToInt(std::string_view text, int32_t& value) {
+enum class TIntText : uint8_t { itNumber, itNotANumber, itOutOfRange };
+
+// Tells a number from a text that is none and from a number beyond 32 bits.
+inline TIntText ParseInt(std::string_view text, int32_t& value) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -20,18 +23,24 @@ inline bool TryStrToInt(std::string_view text, int32_t& value) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
     if (i == text.size())
-        return false;
-    uint64_t magnitude = 0;
+        return TIntText::itNotANumber;
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
+    for (const char* p = first; p != last; ++p)
+        if (*p < '0' || *p > '9')
+            return TIntText::itNotANumber;
+    uint64_t magnitude = 0;
     auto [end, ec] = std::from_chars(first, last, magnitude);
-    if (ec != std::errc() || end != last || *first == '+' || *first == '-')
-        return false;
-    if (negative ? magnitude > 2147483648u : magnitude > 2147483647u)
-        return false;
+    if (ec != std::errc() || end != last ||
+        (negative ? magnitude > 2147483648u : magnitude > 2147483647u))
+        return TIntText::itOutOfRange;
     value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
                      : static_cast<int32_t>(magnitude);
-    return true;
+    return TIntText::itNumber;
+}
+
+inline bool TryStrToInt(std::string_view text, int32_t& value) {
+    return ParseInt(text, value) == TIntText::itNumber;
 }
 
 inline int32_t StrToIntDef(std::string_view text, int32_t fallback) {

@@ -46,6 +46,20 @@ bool IsMarker(int32_t v) {
     return IsStatMarker(v);
 }
 
+// A target or range field of a mech: a text that is no number gives the
+// fallback, a number beyond 32 bits is an error rather than a wrapped value.
+int32_t MechValue(const std::string& text, int32_t fallback) {
+    int32_t v;
+    switch (ParseInt(text, v)) {
+    case TIntText::itNumber:
+        return v;
+    case TIntText::itNotANumber:
+        return fallback;
+    default:
+        throw ERangeError("Range check error");
+    }
+}
+
 std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -72,11 +86,12 @@ RefPtr<IFigure> TFigureBR::CreateFromElement(TtavXMLNode* element) {
 }
 
 void TFigureBR::Create(TtavXMLNode* element) {
-    if (!element)
-        throw EParseError("A figure needs an element to be read from");
     TFigure::Create(element);
-    FixedExhaustive = ExhaustiveAbilitiesFromText(element->GetChildValue("exfixedabilities"));
-    Mount = MountFromText(Fields[33]);
+    static TTextMemo<TExhaustiveStatAbilitiesSet> exhaustiveMemo;
+    static TTextMemo<uint8_t> mountMemo;
+    FixedExhaustive = exhaustiveMemo.Get(element->GetChildValue("exfixedabilities").AsString(),
+                                         ExhaustiveAbilitiesFromText);
+    Mount = mountMemo.Get(Fields[33], MountFromText);
     ReadDial(element);
     if (const TtavXMLNode* artillery = element->FindChild("artillery"))
         ReadArtillery(*artillery);
@@ -112,31 +127,27 @@ void TFigureBR::Create(TtavXMLNode* element) {
 
 void TFigureBR::ReadDial(TtavXMLNode* element) {
     const TValueNames& names = StatsValueNames();
-    std::vector<std::string> values(StatsSlotCount);
-    std::vector<uint8_t> found;
     int32_t repairMarks = 0;
     int32_t clicksBeforeRepairMark = 0;
     for (size_t c = 0, n = element->ChildCount(); c < n; ++c) {
         const TtavXMLNode* stats = element->Child(c);
         if (stats->NameView() != "stats")
             continue;
-        GatherValues(stats, names, values.data(), values.size(), &found);
         TClickStats click;
-        for (int i = 0; i < StatCount; ++i) {
-            int32_t v;
-            click[i] = found[i] && TryStrToInt(values[i], v) ? v : StatNoValue;
-        }
+        click.fill(StatNoValue);
         TExhaustiveStatAbilitiesSet exhaustive;
         TSimpleStatAbilitiesSet simple;
-        for (int j = 0; j < StatAbilitiesExhaustiveCount; ++j) {
-            if (found[TokenSlot0 + j] && !values[TokenSlot0 + j].empty()) {
+        VisitValues<StatsSlotCount>(stats, names, [&](int slot, const std::string& value) {
+            if (slot < StatCount) {
+                int32_t v;
+                if (TryStrToInt(value, v))
+                    click[static_cast<size_t>(slot)] = v;
+            } else if (!value.empty()) {
+                int j = slot - TokenSlot0;
                 exhaustive.IncludeOrdinal(j);
                 simple.Include(StatAbilitiesExhaustiveDetails[j].Ability);
             }
-        }
-        for (int s = 0; s < StatsSlotCount; ++s)
-            if (found[s])
-                values[s].clear();
+        });
         ClickStats.push_back(click);
         ClickExhaustive.push_back(exhaustive);
         ClickAbilities.push_back(simple);
@@ -185,11 +196,11 @@ void TFigureBR::ApplyMechRules() {
 
     constexpr int32_t NoMax = -1;
     constexpr int32_t NoMin = std::numeric_limits<int32_t>::max();
-    int32_t targets = std::max(StrToIntDef(Fields[20], NoMax), StrToIntDef(Fields[23], NoMax));
+    int32_t targets = std::max(MechValue(Fields[20], NoMax), MechValue(Fields[23], NoMax));
     Fields[17] = targets == NoMax ? "" : std::to_string(targets);
-    int32_t rangeMin = std::min(StrToIntDef(Fields[21], NoMin), StrToIntDef(Fields[24], NoMin));
+    int32_t rangeMin = std::min(MechValue(Fields[21], NoMin), MechValue(Fields[24], NoMin));
     Fields[18] = rangeMin == NoMin ? "" : std::to_string(rangeMin);
-    int32_t rangeMax = std::max(StrToIntDef(Fields[22], NoMax), StrToIntDef(Fields[25], NoMax));
+    int32_t rangeMax = std::max(MechValue(Fields[22], NoMax), MechValue(Fields[25], NoMax));
     Fields[19] = rangeMax == NoMax ? "" : std::to_string(rangeMax);
 }
 
@@ -210,9 +221,9 @@ std::string TFigureBR::GetImageCode() {
     if (code.empty())
         return code;
     if (ReleaseIndex == 0)
-        code.insert(1, "a");
+        code.insert(code.begin() + 1, 'a');
     else if (ReleaseIndex == 1)
-        code.insert(1, "e");
+        code.insert(code.begin() + 1, 'e');
     return code;
 }
 

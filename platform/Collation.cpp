@@ -1,5 +1,6 @@
 #include "platform/Collation.h"
 
+#include "foundation/Checked.h"
 #include "foundation/Exception.h"
 #include "platform/Windows1252.h"
 
@@ -49,8 +50,8 @@ int TCollator::Compare(std::string_view a, std::string_view b) const {
     std::u16string ub = Windows1252ToUtf16(b);
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult r =
-        m_impl->collator->compare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
-                                  static_cast<int32_t>(ub.size()), status);
+        m_impl->collator->compare(ua.data(), CheckedCast<int32_t>(ua.size()), ub.data(),
+                                  CheckedCast<int32_t>(ub.size()), status);
     if (U_FAILURE(status))
         throw Exception(Format("Text comparison failed: %s", u_errorName(status)));
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;

@@ -2,10 +2,12 @@
 """Checks the figure data file: its form, that the figures exercise every rule
 of the format, and that the generator gives the same bytes again.
 
-Usage: check.py [--regenerate] [DATAFILE]   (default: resources/DEREDURUVO.xml)
+Usage: check.py [--regenerate | --summary] [DATAFILE]
+       (default: resources/DEREDURUVO.xml)
 
 With --regenerate only the regeneration is checked: the generator, run twice
 under different hash seeds, must give the bytes of DATAFILE (and of figures.tsv).
+With --summary it lists which figures exercise which rule, and checks nothing.
 
 Prints every failed check and exits 1 if there is one.
 """
@@ -41,6 +43,14 @@ def is_int(text):
     return text is not None and re.fullmatch(r"-?\d+", text) is not None
 
 
+def value(fig, name, default=None):
+    """A figure value as the loader reads it: a child element's text first, else the attribute."""
+    child = fig.find(name)
+    if child is not None:
+        return (child.text or "").strip()
+    return fig.attrib.get(name, default)
+
+
 def check_bytes(c, data):
     c.expect(all(b < 128 for b in data), "the file is not 7-bit ASCII")
     c.expect(data.endswith(b"\r\n"), "the file does not end with CR LF")
@@ -52,7 +62,7 @@ def check_bytes(c, data):
 def figure_abilities(fig):
     """Simple ability ordinals of the figure: fixed, artillery and every click."""
     out = set()
-    for ident in filter(None, fig.get("fixedabilities", "").split(",")):
+    for ident in filter(None, value(fig, "fixedabilities", "").split(",")):
         if ident.lower() in vocab.SIMPLE_INDEX:
             out.add(vocab.SIMPLE_INDEX[ident.lower()])
     if fig.find("artillery") is not None:
@@ -65,57 +75,63 @@ def figure_abilities(fig):
 
 
 def check_figure(c, fig, numbers, used):
-    num = fig.get("num", "")
+    num = value(fig, "num", "")
     where = "figure %s" % num
-    mount = fig.get("mount", "")
+    mount = value(fig, "mount", "")
     is_mech = mount.lower() == "mech"
     for attr in ("num", "name", "rank", "faction", "points", "mount", "rarity", "release",
                  "primarytargets", "primaryrangemin", "primaryrangemax", "fixedabilities",
                  "exfixedabilities"):
-        c.expect(fig.get(attr), "%s lacks %s" % (where, attr))
-    c.expect(is_int(fig.get("points")), "%s: points not an integer" % where)
-    c.expect(fig.get("release") in vocab.RELEASES, "%s: unknown release" % where)
-    c.expect(fig.get("rarity") in vocab.RARITIES, "%s: rarity %s" % (where, fig.get("rarity")))
-    used["rarity"].add(fig.get("rarity"))
-    rank = fig.get("rank", "")
+        c.expect(value(fig, attr), "%s lacks %s" % (where, attr))
+    c.expect(is_int(value(fig, "points")), "%s: points not an integer" % where)
+    c.expect(value(fig, "release") in vocab.RELEASES, "%s: unknown release" % where)
+    rarity = value(fig, "rarity")
+    c.expect(rarity in vocab.RARITIES, "%s: rarity %s" % (where, rarity))
+    used["rarity"].add(value(fig, "rarity"))
+    rank = value(fig, "rank", "")
     c.expect(rank.lower() in [r.lower() for r in vocab.RANKS], "%s: rank %s" % (where, rank))
     used["rank"].add(rank.capitalize() if rank.lower() != "unique" else "Unique")
-    if fig.get("rarity") == "LE":
+    if value(fig, "rarity") == "LE":
         c.expect(rank.lower() == "unique", "%s: LE figure that is not unique" % where)
         used["rank"].add("LE Unique")
     c.expect(mount.lower() in [m.lower() for m in vocab.MOUNTS], "%s: mount %s" % (where, mount))
     used["mount"].add(mount.lower())
-    used["faction"].add(fig.get("faction"))
-    if fig.get("arc") is not None:
-        c.expect(fig.get("arc") in vocab.ARCS, "%s: arc %s" % (where, fig.get("arc")))
-        used["arc"].add(fig.get("arc"))
+    used["faction"].add(value(fig, "faction"))
+    if value(fig, "arc") is not None:
+        c.expect(value(fig, "arc") in vocab.ARCS, "%s: arc %s" % (where, value(fig, "arc")))
+        used["arc"].add(value(fig, "arc"))
     for attr in ("primarytargets", "primaryrangemin", "primaryrangemax"):
-        c.expect(is_int(fig.get(attr)), "%s: %s not an integer" % (where, attr))
-    c.expect(1 <= int(fig.get("primarytargets", "0")) <= 4, "%s: primary targets" % where)
-    c.expect(0 <= int(fig.get("primaryrangemin", "-1")) <= 5, "%s: primary range min" % where)
-    c.expect(0 <= int(fig.get("primaryrangemax", "-1")) <= 16, "%s: primary range max" % where)
-    for ident in fig.get("fixedabilities", "").split(","):
+        c.expect(is_int(value(fig, attr)), "%s: %s not an integer" % (where, attr))
+    c.expect(1 <= int(value(fig, "primarytargets", "0")) <= 4, "%s: primary targets" % where)
+    c.expect(0 <= int(value(fig, "primaryrangemin", "-1")) <= 5, "%s: primary range min" % where)
+    c.expect(0 <= int(value(fig, "primaryrangemax", "-1")) <= 16, "%s: primary range max" % where)
+    for ident in value(fig, "fixedabilities", "").split(","):
         c.expect(ident.lower() in vocab.SIMPLE_INDEX, "%s: fixed ability %s" % (where, ident))
-    ex = fig.get("exfixedabilities", "").split(",")
+    ex = value(fig, "exfixedabilities", "").split(",")
     weapon_tokens = {"saex%s%s" % (w, k) for w in ("primary", "secondary")
                      for k in vocab.WEAPON_TYPES}
     for t in ex:
         c.expect(t in weapon_tokens, "%s: fixed exhaustive %s" % (where, t))
     c.expect(sum(t.startswith("saexprimary") for t in ex) == 1,
              "%s: not exactly one primary weapon type" % where)
-    if fig.get("pilot"):
+    if value(fig, "pilot"):
         c.expect(rank.lower() == "unique", "%s: a pilot on a figure that is not unique" % where)
         used["pilot"] += 1
-    if fig.get("keywords"):
+    if value(fig, "keywords"):
         used["keywords"] += 1
     if fig.find("tip") is not None:
         used["tip"] += 1
     if fig.find("tip2") is not None:
         used["tip2"] += 1
+    for child in fig:
+        if child.tag not in ("tip", "tip2", "flavor", "stats", "artillery", "variant"):
+            used["childvalue"] += 1
+            if child.tag in fig.attrib:
+                used["childwins"] += 1
     if fig.find("flavor") is not None:
         used["flavor"] += 1
         c.expect(fig.find("flavor").find("line") is not None, "%s: flavour without line" % where)
-    sculpt = fig.get("sculpt")
+    sculpt = value(fig, "sculpt")
     if sculpt:
         c.expect(sculpt in numbers, "%s: sculpt %s is no figure" % (where, sculpt))
         c.expect(sculpt != num, "%s: names itself as its sculpt" % where)
@@ -124,8 +140,8 @@ def check_figure(c, fig, numbers, used):
             c.expect(not target.get("sculpt"),
                      "%s: sculpt %s has a sculpt of its own" % (where, sculpt))
         used["sculpt"] += 1
-    if fig.get("capacity"):
-        c.expect(fig.get("capacity") in ("1", "2", "3"), "%s: capacity" % where)
+    if value(fig, "capacity"):
+        c.expect(value(fig, "capacity") in ("1", "2", "3"), "%s: capacity" % where)
         used["capacity"] += 1
 
     clicks = fig.findall("stats")
@@ -176,21 +192,23 @@ def check_figure(c, fig, numbers, used):
     if is_mech:
         used["mechs"] += 1
         for attr in ("secondarytargets", "secondaryrangemin", "secondaryrangemax", "vents"):
-            c.expect(is_int(fig.get(attr)), "%s: %s not an integer" % (where, attr))
-        c.expect(fig.get("vents") in ("1", "2", "3"), "%s: vents %s" % (where, fig.get("vents")))
-        c.expect(fig.get("secondarytype"), "%s: no secondary type" % where)
+            c.expect(is_int(value(fig, attr)), "%s: %s not an integer" % (where, attr))
+        vents = value(fig, "vents")
+        c.expect(vents in ("1", "2", "3"), "%s: vents %s" % (where, vents))
+        used["vents"].add(value(fig, "vents"))
+        c.expect(value(fig, "secondarytype"), "%s: no secondary type" % where)
         c.expect(heat_clicks >= 1, "%s: no overheat values on the first click" % where)
         c.expect(heat_clicks < n, "%s: no shutdown position" % where)
         c.expect(sum(t.startswith("saexsecondary") for t in ex) == 1,
                  "%s: not exactly one secondary weapon type" % where)
         if heat_clicks < n:
             used["shutdown"] += 1
-        if fig.get("secondarytype", "").islower():
+        if value(fig, "secondarytype", "").islower():
             used["lowersecondary"] += 1
     else:
         c.expect(len(abilities) <= 16, "%s: %d abilities" % (where, len(abilities)))
         for attr in ("secondarytargets", "secondaryrangemin", "secondaryrangemax", "vents"):
-            c.expect(fig.get(attr) is None, "%s: a non-mech with %s" % (where, attr))
+            c.expect(value(fig, attr) is None, "%s: a non-mech with %s" % (where, attr))
 
     arts = fig.findall("artillery")
     if arts:
@@ -203,14 +221,14 @@ def check_figure(c, fig, numbers, used):
                 c.expect(is_int(r.get(attr)), "%s: miss %s" % (where, attr))
         for attr in ("artilleryrange", "artilleryattack", "artillerydamage", "artillerytarget",
                      "artilleryblast"):
-            c.expect(is_int(fig.get(attr)), "%s: %s" % (where, attr))
-        dial = fig.get("artillerydial", "")
+            c.expect(is_int(value(fig, attr)), "%s: %s" % (where, attr))
+        dial = value(fig, "artillerydial", "")
         c.expect(re.fullmatch(r"[0-9,]+", dial) is not None and
                  len(dial.split(",")) in (1, 6) and
                  (len(dial) == 6 if "," not in dial else True),
                  "%s: artillery dial %r" % (where, dial))
         used["artillery"] += 1
-        if fig.get("capacity"):
+        if value(fig, "capacity"):
             used["artillerycapacity"] += 1
     for v in fig.findall("variant"):
         for attr in ("name", "points", "num", "clicks"):
@@ -219,6 +237,21 @@ def check_figure(c, fig, numbers, used):
                  "%s: variant points or clicks" % where)
         c.expect(0 <= int(v.get("clicks", "0")) < n, "%s: variant starts past the dial" % where)
         used["variant"] += 1
+
+
+def check_sample_lists(c, numbers):
+    """The sample list files of the tests name figures of this file."""
+    folder = os.path.join(HERE, "..", "..", "tests", "data")
+    if not os.path.isdir(folder):
+        return
+    for name in sorted(os.listdir(folder)):
+        if not (name.startswith("army") and name.endswith(".xml")):
+            continue
+        root = ET.parse(os.path.join(folder, name)).getroot()
+        for child in root:
+            ident = child.get("id", "")
+            if re.fullmatch(r"[DF]\d{3}", ident):
+                c.expect(ident in numbers, "%s names %s, which is no figure" % (name, ident))
 
 
 def check_document(c, data):
@@ -235,7 +268,7 @@ def check_document(c, data):
     numbers = {}
     for fig in figs:
         c.expect(fig.tag == "fig", "a child named %s" % fig.tag)
-        num = fig.get("num", "")
+        num = value(fig, "num", "")
         c.expect(re.fullmatch(r"[DF]\d{3}", num) is not None, "figure number %r" % num)
         c.expect(num not in numbers, "figure number %s repeated" % num)
         numbers[num] = fig
@@ -246,7 +279,8 @@ def check_document(c, data):
     used = dict(rarity=set(), rank=set(), mount=set(), faction=set(), arc=set(), token=set(),
                 ability=set(), length=set(), pilot=0, keywords=0, tip=0, tip2=0, flavor=0,
                 sculpt=0, capacity=0, repairclick=0, mechs=0, shutdown=0, artillery=0,
-                artillerycapacity=0, variant=0, lowersecondary=0)
+                artillerycapacity=0, variant=0, lowersecondary=0, childvalue=0,
+                childwins=0, vents=set())
     for fig in figs:
         check_figure(c, fig, numbers, used)
 
@@ -265,19 +299,24 @@ def check_document(c, data):
     missing("simple ability", [vocab.SIMPLE[i][0] for i in range(len(vocab.SIMPLE))],
             {vocab.SIMPLE[i][0] for i in used["ability"]})
     missing("dial length", range(3, 18), used["length"])
+    missing("vent rating", ["1", "2", "3"], used["vents"])
     for key in ("pilot", "keywords", "tip", "tip2", "flavor", "sculpt", "capacity",
                 "repairclick", "mechs", "shutdown", "artillery", "artillerycapacity", "variant",
-                "lowersecondary"):
+                "lowersecondary", "childvalue", "childwins"):
         c.expect(used[key] > 0, "nothing exercises %s" % key)
-    releases = {fig.get("num", "?")[0] for fig in figs}
+    releases = {value(fig, "num", "?")[0] for fig in figs}
     c.expect(releases == {"D", "F"}, "figures of both releases")
     mismatch = [f for f in figs
                 if f.get("release") != vocab.RELEASES["DF".index(f.get("num", "D")[0])]]
     c.expect(len(mismatch) >= 1, "no figure whose release value disagrees with its number")
+    most = max((len(figure_abilities(f)) for f in figs if value(f, "mount", "").lower() != "mech"),
+               default=0)
+    c.expect(most == 16, "no non-mech fills all sixteen ability slots (most: %d)" % most)
+    check_sample_lists(c, numbers)
     shared = {}
     for fig in figs:
-        if fig.get("sculpt"):
-            shared.setdefault(fig.get("sculpt"), []).append(fig.get("num"))
+        if value(fig, "sculpt"):
+            shared.setdefault(value(fig, "sculpt"), []).append(value(fig, "num"))
     c.expect(any(len(v) >= 2 for v in shared.values()), "no sculpt shared by several figures")
 
 
@@ -301,14 +340,62 @@ def check_regeneration(c, data, path):
                 c.expect(a.read() == b.read(), "%s is not the generator's output" % name)
 
 
+def summary(data):
+    """Lines "rule: count: numbers" saying which figures exercise which rule."""
+    root = ET.fromstring(data.decode("ascii", "replace"))
+    rules = {}
+
+    def add(rule, num):
+        rules.setdefault(rule, []).append(num)
+
+    for f in root:
+        n = value(f, "num")
+        mount = value(f, "mount")
+        for key in ("mount", "rank", "rarity", "arc"):
+            add("%s %s" % (key, value(f, key)), n)
+        add("clicks %02d" % len(f.findall("stats")), n)
+        if value(f, "faction") not in vocab.FACTIONS:
+            add("faction text " + value(f, "faction"), n)
+        if value(f, "release") != vocab.RELEASES["DF".index(n[0])]:
+            add("release value other than the number's", n)
+        for key in ("pilot", "sculpt", "keywords", "capacity"):
+            if value(f, key):
+                add(key, n)
+        for tag in ("tip", "tip2", "flavor", "artillery", "variant"):
+            if f.find(tag) is not None:
+                add(tag, n)
+        for child in f:
+            if child.tag not in ("tip", "tip2", "flavor", "stats", "artillery", "variant"):
+                add("value as child element " + child.tag, n)
+        if mount.lower() == "mech":
+            add("safeheat " + value(f, "safeheat"), n)
+            add("vents " + value(f, "vents"), n)
+            if value(f, "secondarytype").islower():
+                add("secondarytype in lower case", n)
+        for st in f.findall("stats"):
+            for k in st.attrib:
+                if k in vocab.EX_INDEX and n not in rules.get("token " + k, []):
+                    add("token " + k, n)
+    out = []
+    for rule in sorted(rules):
+        nums = rules[rule]
+        out.append("%s: %d: %s%s" % (rule, len(nums), " ".join(nums[:10]),
+                                     " ..." if len(nums) > 10 else ""))
+    return out
+
+
 def main(argv):
     args = argv[1:]
     regenerate = "--regenerate" in args
-    args = [a for a in args if a != "--regenerate"]
+    show_summary = "--summary" in args
+    args = [a for a in args if a not in ("--regenerate", "--summary")]
     path = args[0] if args else os.path.join(HERE, "..", "..", "resources",
                                                       "DEREDURUVO.xml")
     with open(path, "rb") as fh:
         data = fh.read()
+    if show_summary:
+        print("\n".join(summary(data)))
+        return 0
     c = Checker()
     if regenerate:
         check_regeneration(c, data, path)

@@ -198,7 +198,9 @@ def element(depth, name, attrs, children=(), text=""):
 
 
 def figure_lines(f):
-    children = []
+    values = {k: f.attrs[k] for k in f.as_elements}
+    values.update(f.element_values)
+    children = [element(2, k, {}, text=v) for k, v in sorted(values.items())]
     if f.tip:
         children.append(element(2, "tip", {}, text=f.tip))
     if f.tip2:
@@ -219,7 +221,8 @@ def figure_lines(f):
         children.append(element(2, "artillery", {}, rows))
     for v in f.variants:
         children.append(element(2, "variant", {k: str(x) for k, x in v.items()}))
-    return element(1, "fig", f.attrs, children)
+    attrs = {k: v for k, v in f.attrs.items() if k not in f.as_elements}
+    return element(1, "fig", attrs, children)
 
 
 def build():

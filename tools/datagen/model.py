@@ -123,6 +123,10 @@ class Figure:
         self.variants = []  # list of attribute dicts
         self.own_picture = True
         self.key = None  # the entry's name, for sculpt references
+        # Values written as child elements rather than attributes, and child
+        # elements besides an attribute of the same name (the child wins).
+        self.as_elements = set()
+        self.element_values = {}
 
 
 def master_dial(spec, seed):
@@ -218,7 +222,8 @@ def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, relea
     exfixed = ["saexprimary" + kind]
     if mount == "Mech":
         kind2, targets2, rmin2, rmax2 = spec["secondary"][:4]
-        a["secondarytype"] = spec["secondary"][4] if len(spec["secondary"]) > 4 else kind2.capitalize()
+        written = spec["secondary"][4] if len(spec["secondary"]) > 4 else kind2.capitalize()
+        a["secondarytype"] = written
         a["secondarytargets"] = str(targets2)
         a["secondaryrangemin"] = str(rmin2)
         a["secondaryrangemax"] = str(rmax2)
@@ -245,6 +250,8 @@ def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, relea
     a["exfixedabilities"] = ",".join(exfixed)
     if spec.get("keywords"):
         a["keywords"] = spec["keywords"]
+    f.as_elements = set(spec.get("values_as_elements", ()))
+    f.element_values.update(spec.get("element_values", {}))
     f.clicks = clicks
     if mount == "Mech":
         a["safeheat"] = str(safe_heat(clicks))
