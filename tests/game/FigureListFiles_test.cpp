@@ -164,7 +164,7 @@ TEST_F(ListFileTest, NonNumericCountOrLimitEndsTheLoadAndLosesNothing) {
         std::string id;
         army->Listeners()->AddListener(id, [&](IInterface*) { ++calls; });
         InstallConfirmSaveDifferences(
-            [](TFigList&, const std::string&, const RefPtr<IStringList>&) { /* discard */ });
+            [](const std::function<void()>&, const std::string&, IStringList*) { /* discard */ });
         const std::string savedText = army->SavedText();
 
         try {
@@ -277,15 +277,16 @@ class AskToSaveTest : public ListFileTest {
   protected:
     // The dialog as the user answers it.
     void InstallDialog(bool save) {
-        InstallConfirmSaveDifferences([this, save](TFigList& list, const std::string& fileName,
-                                                   const RefPtr<IStringList>& changes) {
+        InstallConfirmSaveDifferences([this, save](const std::function<void()>& saveList,
+                                                   const std::string& fileName,
+                                                   IStringList* changes) {
             ++m_asked.times;
             m_asked.fileName = fileName;
             m_asked.lines.clear();
             for (int32_t i = 0; i < changes->Count(); ++i)
                 m_asked.lines.push_back(changes->GetItem(i));
             if (save)
-                list.Save();
+                saveList();
         });
     }
     Asked m_asked;
