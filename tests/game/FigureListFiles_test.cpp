@@ -134,10 +134,13 @@ TEST_F(ListFileTest, FileWithoutLimitKeepsThePreviousLimit) {
 }
 
 TEST_F(ListFileTest, InventoryLoadSpreadsBaseCountsButKeepsOrphanDerivedCounts) {
-    WriteText(Path("i1.xml"), "<army><figure id=\"D010\" count=\"3\"/></army>");
+    // V002, an independent copy of D010, comes later in the index.
+    WriteText(Path("i1.xml"),
+              "<army><figure id=\"D010\" count=\"3\"/><figure id=\"V002\" count=\"1\"/></army>");
     WriteText(Path("i2.xml"), "<army><figure id=\"V001\" count=\"2\"/></army>");
     auto inventory = TFigList::CreateFromFile<TFigListInventory>(Path("i1.xml"));
     EXPECT_EQ(inventory->CountOf("V001"), 3);
+    EXPECT_EQ(inventory->CountOf("V002"), 1);
     inventory->Load(Path("i2.xml"));
     EXPECT_EQ(inventory->CountOf("V001"), 2);
     EXPECT_EQ(inventory->CountOf("D010"), 0);
