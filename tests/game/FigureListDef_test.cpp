@@ -188,9 +188,13 @@ TEST_F(CountsTest, InventoryShareOneCountBetweenBaseAndDerivedFigures) {
     EXPECT_EQ(inventory->CountOf("V001"), 3);
     inventory->Remove("V001", 5);
     EXPECT_EQ(inventory->CountOf("D010"), 0);
-    // The independent copy counts on its own.
+    // The independent copy counts on its own, though it shares the base's
+    // list of derived figures.
+    ASSERT_TRUE(Master()->Find("V002")->GetDerivedFigures());
     inventory->Add("V002", 4);
+    EXPECT_EQ(inventory->CountOf("V002"), 4);
     EXPECT_EQ(inventory->CountOf("D010"), 0);
+    EXPECT_EQ(inventory->CountOf("V001"), 0);
 
     RefPtr<TFigListTrade> trade = MakeRef<TFigListTrade>();
     trade->Add("D010", 1);

@@ -134,10 +134,13 @@ TEST_F(ListFileTest, FileWithoutLimitKeepsThePreviousLimit) {
 }
 
 TEST_F(ListFileTest, InventoryLoadSpreadsBaseCountsButKeepsOrphanDerivedCounts) {
-    WriteText(Path("i1.xml"), "<army><figure id=\"D010\" count=\"3\"/></army>");
+    // V002, an independent copy of D010, comes later in the index.
+    WriteText(Path("i1.xml"),
+              "<army><figure id=\"D010\" count=\"3\"/><figure id=\"V002\" count=\"1\"/></army>");
     WriteText(Path("i2.xml"), "<army><figure id=\"V001\" count=\"2\"/></army>");
     auto inventory = TFigList::CreateFromFile<TFigListInventory>(Path("i1.xml"));
     EXPECT_EQ(inventory->CountOf("V001"), 3);
+    EXPECT_EQ(inventory->CountOf("V002"), 1);
     inventory->Load(Path("i2.xml"));
     EXPECT_EQ(inventory->CountOf("V001"), 2);
     EXPECT_EQ(inventory->CountOf("D010"), 0);
@@ -164,7 +167,7 @@ TEST_F(ListFileTest, NonNumericCountOrLimitEndsTheLoadAndLosesNothing) {
         std::string id;
         army->Listeners()->AddListener(id, [&](IInterface*) { ++calls; });
         InstallConfirmSaveDifferences(
-            [](TFigList&, const std::string&, const RefPtr<IStringList>&) { /* discard */ });
+            [](const std::function<void()>&, const std::string&, IStringList*) { /* discard */ });
         const std::string savedText = army->SavedText();
 
         try {
@@ -277,15 +280,16 @@ class AskToSaveTest : public ListFileTest {
   protected:
     // The dialog as the user answers it.
     void InstallDialog(bool save) {
-        InstallConfirmSaveDifferences([this, save](TFigList& list, const std::string& fileName,
-                                                   const RefPtr<IStringList>& changes) {
+        InstallConfirmSaveDifferences([this, save](const std::function<void()>& saveList,
+                                                   const std::string& fileName,
+                                                   IStringList* changes) {
             ++m_asked.times;
             m_asked.fileName = fileName;
             m_asked.lines.clear();
             for (int32_t i = 0; i < changes->Count(); ++i)
                 m_asked.lines.push_back(changes->GetItem(i));
             if (save)
-                list.Save();
+                saveList();
         });
     }
     Asked m_asked;

@@ -147,6 +147,25 @@ TEST(FigureCommand, DescribesTheFigureAsJson) {
     }
 }
 
+TEST(FigureCommand, MechOfTheEmbeddedDataPaintsItsHeatDial) {
+    TRun run = RunTool({"figure", "D012"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["mount"], 5);
+    EXPECT_EQ(j["fields"]["num"], "D012");
+    const int clicks = j["clicks"];
+    ASSERT_EQ(j["values"].size(), static_cast<size_t>(clicks + 2));
+    // Before the first click and past the last one no row has a number.
+    for (int at : {0, clicks + 1})
+        for (const auto& v : j["values"][at])
+            EXPECT_TRUE(v.is_string()) << at << " " << v;
+    EXPECT_TRUE(j["values"][1][2].is_number());
+    bool endOfDial = false;
+    for (const auto& row : j["values"])
+        endOfDial = endOfDial || row[6] == "EndOfDial";
+    EXPECT_TRUE(endOfDial);
+}
+
 TEST(FigureCommand, UnknownNumberExitsWithOne) {
     TRun run = RunTool({"figure", "--data", TempFile("small.xml", SmallData), "Z999"});
     EXPECT_EQ(run.status, 1);

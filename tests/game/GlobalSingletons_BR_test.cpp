@@ -76,9 +76,9 @@ TEST_F(GameNamesTest, DefaultColours) {
     EXPECT_EQ(m_game->GetDefaultFactionFontColour(8), purple);
     EXPECT_EQ(m_game->GetDefaultFactionFontColour(255), purple);
     EXPECT_EQ(m_game->GetDefaultFactionFontColour(1), FactionColours[1]);
-    EXPECT_EQ(m_game->GetDefaultFactionBackColour(3), colourWhite);
-    EXPECT_EQ(m_game->GetDefaultRankFontColour(2), colourBlack);
-    EXPECT_EQ(m_game->GetDefaultRankBackColour(2), colourWhite);
+    EXPECT_EQ(m_game->GetDefaultFactionBackColour(3), clWhite);
+    EXPECT_EQ(m_game->GetDefaultRankFontColour(2), clBlack);
+    EXPECT_EQ(m_game->GetDefaultRankBackColour(2), clWhite);
 }
 
 TEST_F(GameNamesTest, AbilityLookupsFollowTheTables) {
@@ -225,6 +225,8 @@ TEST_F(GameListsTest, ListsComeFromTheConfiguredFilesAndStayTheSame) {
     RefPtr<IFigList> army = m_game->GetArmyList();
     EXPECT_EQ(AsFigList(army).FileName(), Army("strike.xml"));
     EXPECT_EQ(AsFigList(army).CountOf("D001"), 2);
+    // Read against the master's index, which the game built first.
+    EXPECT_NE(AsFigList(army).SavedText().find("id=\"D001\""), std::string::npos);
     EXPECT_EQ(m_game->GetArmyList(), army);
     EXPECT_EQ(AsFigList(m_game->GetInventoryList()).FileName(),
               m_folder + "BRInventories/shelf.xml");
@@ -279,6 +281,20 @@ TEST_F(GameListsTest, ScanArmiesSummarisesEveryArmyFileWithProgress) {
     EXPECT_EQ(beta->GetTotalPoints(), 44);
     EXPECT_THROW(m_game->GetArmyQuickStats(2), EListError);
     EXPECT_FALSE(FileExists(Army("oddname.xml")));
+}
+
+TEST_F(GameListsTest, AnUnreadableArmyEndsTheScanAndClosesTheProgress) {
+    WriteText(Army("a.xml"), "<army/>");
+    WriteText(Army("b.xml"), "<army><figure id=\"D001\" count=\"many\"/></army>");
+    GetConfig()->SetLastArmy("a");
+    std::vector<int32_t> positions;
+    InstallShowProgress([&](int32_t position, int32_t, const std::string&) {
+        positions.push_back(position);
+        return false;
+    });
+    EXPECT_THROW(m_game->ScanArmies(true), EConvertError);
+    EXPECT_EQ(positions, (std::vector<int32_t>{0, 1, -1}));
+    EXPECT_EQ(ReadText(Army("b.xml")), "<army><figure id=\"D001\" count=\"many\"/></army>");
 }
 
 TEST_F(GameListsTest, CancelStopsTheScan) {
