@@ -16,6 +16,13 @@ struct TCollator::Impl {
 
 namespace {
 
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 // language[_territory][.codeset][@modifier]: ICU wants language and territory.
 std::string IcuLocaleName(const std::string& posixName) {
     std::string name = posixName.substr(0, posixName.find_first_of(".@"));
@@ -46,12 +53,20 @@ TCollator::~TCollator() = default;
 int TCollator::Compare(std::string_view a, std::string_view b) const {
     if (a == b)
         return 0;
-    std::u16string ua = Windows1252ToUtf16(a);
-    std::u16string ub = Windows1252ToUtf16(b);
     UErrorCode status = U_ZERO_ERROR;
-    UCollationResult r =
-        m_impl->collator->compare(ua.data(), CheckedCast<int32_t>(ua.size()), ub.data(),
-                                  CheckedCast<int32_t>(ub.size()), status);
+    UCollationResult r;
+    if (IsAscii(a) && IsAscii(b)) {
+        // ASCII is the same text in Windows-1252 and UTF-8, so ICU reads it
+        // as it stands; sorts compare mostly such names.
+        r = m_impl->collator->compareUTF8(
+            icu::StringPiece(a.data(), CheckedCast<int32_t>(a.size())),
+            icu::StringPiece(b.data(), CheckedCast<int32_t>(b.size())), status);
+    } else {
+        std::u16string ua = Windows1252ToUtf16(a);
+        std::u16string ub = Windows1252ToUtf16(b);
+        r = m_impl->collator->compare(ua.data(), CheckedCast<int32_t>(ua.size()), ub.data(),
+                                      CheckedCast<int32_t>(ub.size()), status);
+    }
     if (U_FAILURE(status))
         throw Exception(Format("Text comparison failed: %s", u_errorName(status)));
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
