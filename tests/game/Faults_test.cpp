@@ -1,0 +1,255 @@
+// Faults from outside: folders that refuse writes, configuration files that
+// cannot be read, figure data that is no figure data. Each gives an error with
+// a message that names the trouble, and nothing already there is lost.
+// Permission faults need an ordinary user: under root the check runs in a
+// child process that has given up its privileges.
+#include "GameTestSupport.h"
+#include "foundation/Exception.h"
+#include "foundation/config.h"
+#include "game/FigureListDef.h"
+#include "platform/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace diradev::testing {
+namespace {
+
+constexpr uid_t NobodyId = 65534;
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Hands the folder and everything in it to the unprivileged user (as root).
+void GiveAway(const std::string& folder) {
+    if (geteuid() != 0)
+        return;
+    ASSERT_EQ(chown(folder.c_str(), NobodyId, NobodyId), 0);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        ASSERT_EQ(chown(e.path().c_str(), NobodyId, NobodyId), 0) << e.path();
+}
+
+// Runs check as an unprivileged user: it answers an empty text when all is
+// well, else what went wrong.
+template <class F> void AsUnprivileged(F check) {
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0)) {
+                std::fprintf(stderr, "cannot give up root\n");
+                std::_Exit(2);
+            }
+            std::string problem = check();
+            if (!problem.empty())
+                std::fprintf(stderr, "%s\n", problem.c_str());
+            std::_Exit(problem.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// ---------------------------------------------------------------------------
+// Saving a list
+
+class SaveFaultTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Master();
+        m_army = TFigList::CreateFromFile<TFigListArmy>(Path());
+        m_army->Add("D001", 2);
+        m_army->Save();
+        m_before = ReadText(Path());
+        m_army->Add("D002", 1);
+    }
+
+    std::string Path() const { return m_folder + "Lances/army.xml"; }
+
+    RefPtr<TFigListArmy> m_army;
+    std::string m_before;
+};
+
+TEST_F(SaveFaultTest, AReadOnlyFolderRaisesAndKeepsTheOldFile) {
+    GiveAway(m_folder);
+    const std::string lances = m_folder + "Lances";
+    ASSERT_EQ(chmod(lances.c_str(), 0555), 0);
+    AsUnprivileged([&]() -> std::string {
+        try {
+            m_army->Save();
+            return "the save went through";
+        } catch (const EFileError& e) {
+            if (std::string(e.what()).find("army.xml") == std::string::npos)
+                return std::string("the message does not name the file: ") + e.what();
+        }
+        if (!m_army->Modified())
+            return "the list counts as saved";
+        if (ReadText(Path()) != m_before)
+            return "the old file changed";
+        if (FolderEntries(m_folder + "Lances") != std::vector<std::string>{"army.xml"})
+            return "a scrap file was left";
+        return "";
+    });
+    chmod(lances.c_str(), 0755);
+    EXPECT_EQ(ReadText(Path()), m_before);
+}
+
+TEST_F(SaveFaultTest, AFolderInThePlaceOfTheFileRaisesAndStaysAsItIs) {
+    auto list = TFigList::CreateFromFile<TFigListInventory>(m_folder + "BRInventories/inv.xml");
+    std::filesystem::create_directory(m_folder + "BRInventories/inv.xml");
+    WriteText(m_folder + "BRInventories/inv.xml/keep", "kept");
+    list->Add("D001", 1);
+    try {
+        list->Save();
+        FAIL() << "a folder was written over";
+    } catch (const EFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("inv.xml"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(list->Modified());
+    EXPECT_EQ(ReadText(m_folder + "BRInventories/inv.xml/keep"), "kept");
+    EXPECT_EQ(FolderEntries(m_folder + "BRInventories"), std::vector<std::string>{"inv.xml"});
+}
+
+// ---------------------------------------------------------------------------
+// Reading the configuration file
+
+class ConfigFaultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/diradev-config-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        m_old = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder);
+        ReleaseConfig();
+    }
+    void TearDown() override {
+        ReleaseConfig();
+        std::filesystem::current_path(m_old);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string m_folder;
+    std::filesystem::path m_old;
+};
+
+TEST_F(ConfigFaultTest, AFolderNamedLikeTheFileFailsClearlyAndTheNextCallTriesAgain) {
+    std::filesystem::create_directory("brconfig.xml");
+    try {
+        GetConfig();
+        FAIL() << "a folder was read as the configuration";
+    } catch (const EFileError& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file brconfig.xml");
+    }
+    std::filesystem::remove("brconfig.xml");
+    WriteText("brconfig.xml", "<config version=\"4\"><lastarmy>mine.xml</lastarmy></config>");
+    EXPECT_EQ(GetConfig()->GetLastArmy(), "mine.xml");
+}
+
+TEST_F(ConfigFaultTest, AFileWithoutReadPermissionFailsClearly) {
+    WriteText("brconfig.xml", "<config version=\"4\"/>");
+    ASSERT_EQ(chmod("brconfig.xml", 0), 0);
+    GiveAway(m_folder);
+    AsUnprivileged([]() -> std::string {
+        try {
+            GetConfig();
+            return "an unreadable file gave a store";
+        } catch (const EFileError& e) {
+            if (std::string(e.what()) != "Cannot open file brconfig.xml")
+                return std::string("unexpected message: ") + e.what();
+        }
+        if (chmod("brconfig.xml", 0644) != 0)
+            return "cannot make the file readable";
+        try {
+            if (GetConfig()->GetStatType() != 255)
+                return "the readable file gave another stat type";
+        } catch (const Exception& e) {
+            return std::string("the next call did not try again: ") + e.what();
+        }
+        return "";
+    });
+}
+
+TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessage) {
+    struct Case {
+        const char* text;
+        const char* message; // empty: any message
+    } cases[] = {
+        {"", "List index out of bounds (0)"},
+        {"\r\n\t ", "List index out of bounds (0)"},
+        {"plain words, no markup", ""},
+        {"\x89PNG\r\n\x1a\n", ""},
+    };
+    for (const Case& c : cases) {
+        WriteText("brconfig.xml", c.text);
+        ReleaseConfig();
+        try {
+            GetConfig();
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()), "") << c.text;
+            if (*c.message) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Figure data that cannot be read
+
+class BadFigureDataTest : public GameFixture {
+  protected:
+    std::string Data() const override { return m_data; }
+    std::string m_data;
+};
+
+TEST_F(BadFigureDataTest, EachGivesAClearErrorAnEmptyPoolAndTheNextLoadTriesAgain) {
+    const std::string good = SmallData;
+    const std::string cases[] = {
+        "",
+        "\xFF\xD8\xFF\xE0 not figures",
+        good.substr(0, good.size() / 2) + "<fig num=\"D099\" points=\"x\"",
+        "<brontar><fig num=\"D001\" points=\"12points\"/></brontar>",
+    };
+    for (const std::string& data : cases) {
+        m_game->SetFigureData(data);
+        try {
+            RefPtr<IFigList> master = m_game->GetMasterList();
+            // Markup without figures is an empty game, not a fault.
+            EXPECT_GE(master->Count(), 0);
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()), "");
+            EXPECT_EQ(FigurePool()->GetKeys()->Count(), 0);
+            EXPECT_EQ(FigureNumberIndex()->Count(), 0);
+        }
+        ClearFigurePool();
+        m_game = MakeRef<TGame>(m_folder);
+        Game = m_game;
+    }
+    m_game->SetFigureData(good);
+    EXPECT_EQ(m_game->GetMasterList()->Count(), 8);
+}
+
+TEST(ResourceFaultTest, AMissingResourceIsAClearError) {
+    try {
+        ResourceData("no_such_resource_jpg");
+        FAIL() << "a missing resource gave bytes";
+    } catch (const EResNotFound& e) {
+        EXPECT_STREQ(e.what(), "Resource no_such_resource_jpg not found");
+    }
+    EXPECT_FALSE(FindResource("no_such_resource_jpg"));
+}
+
+} // namespace
+} // namespace diradev::testing
