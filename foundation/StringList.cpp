@@ -8,6 +8,7 @@
 #include <limits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace diradev {
 
@@ -348,24 +349,27 @@ void TSafeStringList::Exchange(int32_t i, int32_t j) {
     std::swap(m_entries[CheckIndex(i)], m_entries[CheckIndex(j)]);
 }
 
+namespace {
+
 // Quicksort around the middle entry of the range, scanning from both ends. The
 // scans stop at the range bounds, so an inconsistent comparison can misorder
 // the entries but never run off the list. The two parts left after a partition
 // are disjoint, so sorting the smaller by recursion and the larger by the loop
 // gives the same result as any other order and keeps the stack shallow.
-void TSafeStringList::QuickSort(int32_t low, int32_t high, const TStringListSortCompare& compare) {
+template <class Compare, class Swap>
+void QuickSortRange(int32_t low, int32_t high, const Compare& compare, const Swap& exchange) {
     while (low < high) {
         int32_t i = low;
         int32_t j = high;
         int32_t p = low + (high - low) / 2;
         do {
-            while (i < high && compare(*this, i, p) < 0)
+            while (i < high && compare(i, p) < 0)
                 ++i;
-            while (j > low && compare(*this, j, p) > 0)
+            while (j > low && compare(j, p) > 0)
                 --j;
             if (i <= j) {
                 if (i != j)
-                    Exchange(i, j);
+                    exchange(i, j);
                 // The pivot entry moved with the exchange.
                 if (p == i)
                     p = j;
@@ -377,24 +381,53 @@ void TSafeStringList::QuickSort(int32_t low, int32_t high, const TStringListSort
         } while (i <= j);
         if (j - low < high - i) {
             if (low < j)
-                QuickSort(low, j, compare);
+                QuickSortRange(low, j, compare, exchange);
             low = i;
         } else {
             if (i < high)
-                QuickSort(i, high, compare);
+                QuickSortRange(i, high, compare, exchange);
             high = j;
         }
     }
 }
 
+// From this many entries on, Sort collates each entry once into a sort key and
+// compares the keys, which gives the same comparisons as collating pairs.
+constexpr size_t SortKeysFrom = 16;
+
+} // namespace
+
+void TSafeStringList::QuickSort(int32_t low, int32_t high, const TStringListSortCompare& compare) {
+    QuickSortRange(
+        low, high, [&](int32_t a, int32_t b) { return compare(*this, a, b); },
+        [&](int32_t a, int32_t b) { Exchange(a, b); });
+}
+
 void TSafeStringList::Sort() {
     if (m_entries.size() < 2)
         return;
-    QuickSort(0, Count() - 1, [](IStringList& list, int32_t a, int32_t b) {
-        auto& self = static_cast<TSafeStringList&>(list);
-        return static_cast<int32_t>(CompareText(self.m_entries[self.CheckIndex(a)].s,
-                                                self.m_entries[self.CheckIndex(b)].s));
-    });
+    if (m_entries.size() < SortKeysFrom) {
+        QuickSort(0, Count() - 1, [](IStringList& list, int32_t a, int32_t b) {
+            auto& self = static_cast<TSafeStringList&>(list);
+            return static_cast<int32_t>(CompareText(self.m_entries[self.CheckIndex(a)].s,
+                                                    self.m_entries[self.CheckIndex(b)].s));
+        });
+        return;
+    }
+    std::vector<std::string> keys;
+    keys.reserve(m_entries.size());
+    for (const TEntry& e : m_entries)
+        keys.push_back(CompareTextKey(e.s));
+    QuickSortRange(
+        0, Count() - 1,
+        [&](int32_t a, int32_t b) {
+            int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        },
+        [&](int32_t a, int32_t b) {
+            std::swap(m_entries[static_cast<size_t>(a)], m_entries[static_cast<size_t>(b)]);
+            std::swap(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
+        });
 }
 
 void TSafeStringList::CustomSort(const TStringListSortCompare& compare) {

@@ -17,8 +17,8 @@
 namespace diradev {
 
 // Names and the slots their values go to; built once per kind of element.
-// Open addressing over an FNV-1a hash: a look-up is one short hash and
-// usually a single comparison.
+// Open addressing over a hash of a few bytes: a look-up is one short hash
+// and usually a single comparison.
 class TValueNames {
   public:
     void Add(std::string_view name, int slot) {
@@ -54,11 +54,17 @@ class TValueNames {
         std::string_view name;
         int slot = -1;
     };
+    // Length and three bytes: the names of one kind of element differ there
+    // nearly always, and a look-up per value must not cost a loop over every
+    // byte of the name; the rare collision costs one more probe.
     static size_t Hash(std::string_view s) {
-        uint32_t h = 2166136261u;
-        for (unsigned char c : s)
-            h = (h ^ c) * 16777619u;
-        return h;
+        if (s.empty())
+            return 0;
+        uint32_t h = static_cast<uint32_t>(s.size());
+        h = h * 31u + static_cast<unsigned char>(s[0]);
+        h = h * 31u + static_cast<unsigned char>(s[s.size() / 2]);
+        h = h * 31u + static_cast<unsigned char>(s.back());
+        return (h * 2654435761u) >> 8;
     }
     // A name added again takes the later slot.
     void Insert(const Named& n) {

@@ -72,6 +72,25 @@ int TCollator::Compare(std::string_view a, std::string_view b) const {
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
+std::string TCollator::SortKey(std::string_view text) const {
+    std::u16string u = Windows1252ToUtf16(text);
+    const int32_t length = CheckedCast<int32_t>(u.size());
+    std::string key(64, '\0');
+    for (;;) {
+        // The answer is the key's whole length, its closing zero byte included.
+        int32_t needed =
+            m_impl->collator->getSortKey(u.data(), length, reinterpret_cast<uint8_t*>(key.data()),
+                                         CheckedCast<int32_t>(key.size()));
+        if (needed <= 0)
+            throw Exception("Text comparison failed: no sort key");
+        if (static_cast<size_t>(needed) <= key.size()) {
+            key.resize(static_cast<size_t>(needed) - 1);
+            return key;
+        }
+        key.assign(static_cast<size_t>(needed), '\0');
+    }
+}
+
 std::string CollationLocaleName(const char* lcAll, const char* lcCollate, const char* lang) {
     const char* chosen = nullptr;
     for (const char* v : {lcAll, lcCollate, lang}) {
@@ -90,7 +109,9 @@ std::string UserCollationLocale() {
                                std::getenv("LANG"));
 }
 
-int CompareText(std::string_view a, std::string_view b) {
+namespace {
+
+const TCollator& UserCollator() {
     static const TCollator collator = [] {
         // A setting ICU cannot use must not make every comparison fail.
         try {
@@ -99,7 +120,17 @@ int CompareText(std::string_view a, std::string_view b) {
             return TCollator("");
         }
     }();
-    return collator.Compare(a, b);
+    return collator;
+}
+
+} // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+    return UserCollator().Compare(a, b);
+}
+
+std::string CompareTextKey(std::string_view text) {
+    return UserCollator().SortKey(text);
 }
 
 } // namespace diradev

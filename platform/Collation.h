@@ -20,6 +20,9 @@ class TCollator {
 
     // -1, 0 or +1 as a sorts before, with or after b.
     int Compare(std::string_view a, std::string_view b) const;
+    // Bytes whose order (as unsigned bytes) is the order of Compare: texts that
+    // compare equal give equal keys. For sorting many texts, one key each.
+    std::string SortKey(std::string_view text) const;
     // The ICU locale the collator was made for ("" for root).
     const std::string& LocaleName() const { return m_localeName; }
 
@@ -39,5 +42,7 @@ std::string UserCollationLocale();
 // The list comparison of the user's locale. The collator is made on the first
 // call, from the environment at that moment, and kept for the process.
 int CompareText(std::string_view a, std::string_view b);
+// The sort key of the list comparison (TCollator::SortKey of its collator).
+std::string CompareTextKey(std::string_view text);
 
 } // namespace diradev
