@@ -6,17 +6,27 @@
 # BUILD_DIR is configured with -DDIRADEV_BENCH=ON (default build-bench, made
 # here when missing). Instruction counts come from valgrind's callgrind with
 # collection switched on only inside the measured functions; wall times from
-# Google Benchmark. Set DIRADEV_BENCH_QUICK=1 to skip the 100x count (the
-# slowest step, a few minutes under callgrind).
+# Google Benchmark; start-up, CPU and memory of the saver on Xvfb (through
+# bench/saver_measure.py). Set DIRADEV_BENCH_QUICK=1 to skip the 100x count
+# (the slowest step, a few minutes under callgrind), DIRADEV_BENCH_PARTS=saver
+# or master to run only one half.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 
-if [[ ! -x $build/bench/MasterList_bench || ! -x $build/bench/xml_bench ]]; then
+# The saver's figures need the stat card and the saver in the build.
+saver=0
+[[ -f card/formFigureStatsDef.h && -f saver/diradev.cpp ]] && saver=1
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  gui=OFF
+  ((saver)) && gui=ON
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIRADEV_BENCH=ON \
-    -DDIRADEV_GUI=OFF -DDIRADEV_TESTS=OFF >/dev/null
+    -DDIRADEV_GUI=$gui -DDIRADEV_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" -j4 --target MasterList_bench xml_bench >/dev/null
+grep -q '^DIRADEV_GUI:BOOL=ON' "$build/CMakeCache.txt" || saver=0
+targets=(MasterList_bench xml_bench)
+((saver)) && targets+=(CardPage_bench minimal_qt diradev diradev-tool)
+cmake --build "$build" -j4 --target "${targets[@]}" >/dev/null
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -34,9 +44,14 @@ count() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "NOT met" }'; }
 
+# DIRADEV_BENCH_PARTS: "master", "saver" or both (default).
+parts=${DIRADEV_BENCH_PARTS:-master saver}
+if [[ $parts == *master* ]]; then
 echo "== instruction counts (callgrind) =="
+# One build per process, as the saver builds it (first-use costs such as the
+# collator and the vocabulary's memos included); pugixml averaged over 3.
 pugi1=$(count pugi 1 3)
-build1=$(count build 1 3)
+build1=$(count build 1 1)
 build10=$(count build 10 1)
 if [[ ${DIRADEV_BENCH_QUICK:-0} == 1 ]]; then
   build100=""
@@ -64,3 +79,66 @@ echo
 echo "== wall time (Google Benchmark) =="
 "$build/bench/MasterList_bench" --benchmark_min_time=0.5 2>/dev/null |
   awk '/^BM_/ {printf "%-32s %12s %s\n", $1, $2, $3}'
+fi
+[[ $parts == *saver* ]] || exit 0
+
+((saver)) || { echo; echo "(the stat card or the saver is not in this tree: saver figures skipped)"; exit 0; }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+measure=bench/saver_measure.py
+exe=$(realpath "$build/saver/diradev")
+peer=$(realpath "$build/bench/minimal_qt")
+tool=$(realpath "$build/tools/diradev-tool")
+
+echo
+echo "== one page of the saver (warm picture cache) against decoding DASKBG1_JPG =="
+cg() { # what times -> instructions per call
+  valgrind --tool=callgrind --toggle-collect="cardpage_bench_$1" \
+    --callgrind-out-file="$out/page.$1.cg" "$build/bench/CardPage_bench" --count "$1" "$2" \
+    >/dev/null 2>&1
+  awk -v t="$2" '/^(summary|totals):/ {printf "%d\n", $2 / t; exit}' "$out/page.$1.cg"
+}
+page=$(cg page 20)
+jpeg=$(cg jpeg 5)
+r=$(ratio "$page" "$jpeg")
+printf '%-40s %10s %10s %8s\n' "page / background decode (instr.)" "$r" "< 1" \
+  "$(awk -v r="$r" 'BEGIN { print (r < 1) ? "met" : "NOT met" }')"
+"$build/bench/CardPage_bench" --benchmark_min_time=0.5 2>/dev/null |
+  awk '/^BM_/ {printf "%-32s %12s %s (cpu %s %s)\n", $1, $2, $3, $4, $5}'
+
+echo
+echo "== start to first card, against a Qt program showing one window =="
+s_t=(); s_m=(); q_t=(); q_m=()
+for _ in 1 2 3 4 5; do
+  read -r t m < <(/usr/bin/python3 "$measure" first "$exe" /s); s_t+=("$t"); s_m+=("$m")
+  read -r t m < <(/usr/bin/python3 "$measure" first "$peer"); q_t+=("$t"); q_m+=("$m")
+done
+st=$(printf '%s\n' "${s_t[@]}" | median); sm=$(printf '%s\n' "${s_m[@]}" | median)
+qt=$(printf '%s\n' "${q_t[@]}" | median); qm=$(printf '%s\n' "${q_m[@]}" | median)
+printf '%-40s %10s %10s\n' "/s on Xvfb: time (median of 5)" "${st} s" "peer ${qt} s"
+printf '%-40s %10s %10s\n' "/s on Xvfb: peak memory" "${sm} kB" "peer ${qm} kB"
+r=$(ratio "$st" "$qt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+r=$(ratio "$sm" "$qm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+rt=(); rm_=(); pt=(); pm=()
+for _ in 1 2 3 4 5; do
+  read -r t m < <(QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" "$tool" render D001 "$out/card.png" 2>&1 >/dev/null | tail -1)
+  rt+=("$t"); rm_+=("$m")
+  read -r t m < <(QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" "$peer" --quit 2>&1 >/dev/null | tail -1)
+  pt+=("$t"); pm+=("$m")
+done
+rtt=$(printf '%s\n' "${rt[@]}" | median); rmm=$(printf '%s\n' "${rm_[@]}" | median)
+ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
+printf '%-40s %10s %10s\n' "render tool (offscreen): time" "${rtt} s" "peer ${ptt} s"
+printf '%-40s %10s %10s\n' "render tool (offscreen): peak memory" "${rmm} kB" "peer ${pmm} kB"
+r=$(ratio "$rtt" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+r=$(ratio "$rmm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+
+echo
+echo "== the running saver on Xvfb =="
+cpu=$(/usr/bin/python3 "$measure" cpu 60 "$exe" /s)
+printf '%-40s %10s %10s %8s\n' "CPU over 60 s, % of one core" "$cpu" "< 1" \
+  "$(awk -v r="$cpu" 'BEGIN { print (r < 1) ? "met" : "NOT met" }')"
+read -r p5 p60 < <(/usr/bin/python3 "$measure" pages 500 "$exe" /s)
+r=$(awk -v a="$p60" -v b="$p5" 'BEGIN { printf "%.2f", 100 * (a - b) / b }')
+printf '%-40s %10s %10s\n' "resident memory after 5 / 60 pages" "$p5 kB" "$p60 kB"
+printf '%-40s %10s %10s %8s\n' "  growth, %" "$r" "<= 2" "$(verdict "$r" 2)"

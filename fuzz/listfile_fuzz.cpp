@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -82,12 +83,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (TheGame->GetMasterList()->Count() < 200)
         Fail("the embedded master list is not there");
     InstallConfirmSaveDifferences(
-        [](TFigList& list, const std::string&, const RefPtr<IStringList>& changes) {
-            if (changes->Count() == 0)
+        [](const std::function<void()>& saveList, const std::string&, IStringList* changes) {
+            if (!changes || changes->Count() == 0)
                 Fail("asked to save without a difference");
             ++Asked;
             if (SaveWhenAsked)
-                list.Save();
+                saveList();
         });
     return 0;
 }

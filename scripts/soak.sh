@@ -51,7 +51,10 @@ unset QT_QPA_PLATFORM
 
 # The saver runs in a scratch folder, so that no brconfig.xml or brpics/
 # of the caller's is read.
-(cd "$work" && exec "$exe" /s) >"$work/saver.out" 2>"$work/saver.err" &
+# Its runtime folder too, so that the single-instance lock of a saver running
+# elsewhere does not turn it away.
+chmod 700 "$work"
+(cd "$work" && XDG_RUNTIME_DIR=$work exec "$exe" /s) >"$work/saver.out" 2>"$work/saver.err" &
 saver_pid=$!
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$saver_pid/status" 2>/dev/null; }

@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""Measures a running program on an X server of its own (Xvfb).
+
+  saver_measure.py first PROGRAM [ARGS...]
+      Time from start until something that is not black is on the screen
+      (the stat card of `diradev /s`, the window of a minimal Qt program), and
+      the peak resident memory at that moment. Prints "seconds kilobytes".
+  saver_measure.py cpu SECONDS PROGRAM [ARGS...]
+      CPU time the program uses over SECONDS once it shows something,
+      as a percentage of one core. Prints "percent".
+  saver_measure.py pages INTERVAL_MS PROGRAM [ARGS...]
+      Resident memory after 5 and after 60 pages, with the page interval set to
+      INTERVAL_MS (DIRADEV_PAGE_INTERVAL_MS). Prints "kb_after_5 kb_after_60".
+
+The screen is 1280x1024 with a black root window; the program runs in a
+scratch folder, which is also its runtime folder, so no configuration file,
+picture folder or single-instance lock of the caller's is seen. Needs Xvfb and Pillow with X support (Debian python3-pil).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import ImageGrab
+
+
+def start_x():
+    display = 150
+    while os.path.exists(f"/tmp/.X{display}-lock") or os.path.exists(f"/tmp/.X11-unix/X{display}"):
+        display += 1
+    xvfb = subprocess.Popen(
+        ["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists(f"/tmp/.X11-unix/X{display}"):
+            break
+        time.sleep(0.05)
+    time.sleep(0.2)
+    return xvfb, f":{display}"
+
+
+def status_kb(pid, field):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def something_shown(display):
+    # A reduced copy is enough to see whether anything but black is there.
+    image = ImageGrab.grab(xdisplay=display).convert("L").resize((320, 256))
+    return image.getextrema()[1] > 16
+
+
+def run(args, extra_env, action):
+    xvfb, display = start_x()
+    work = tempfile.mkdtemp(prefix="diradev-measure-")
+    # A runtime folder of its own: the single-instance lock lives there, so
+    # that a saver running elsewhere does not turn this one away.
+    os.chmod(work, 0o700)
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=work, **extra_env)
+    env.pop("QT_QPA_PLATFORM", None)
+    proc = None
+    try:
+        started = time.monotonic()
+        proc = subprocess.Popen(args, cwd=work, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        while not something_shown(display):
+            if proc.poll() is not None:
+                sys.exit(f"{args[0]} ended before it showed anything: "
+                         f"{proc.stderr.read().decode(errors='replace')[:500]}")
+            if time.monotonic() - started > 60:
+                sys.exit(f"{args[0]} showed nothing within 60 s")
+            time.sleep(0.005)
+        return action(proc, started)
+    finally:
+        if proc and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        xvfb.kill()
+        xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    mode = sys.argv[1]
+    if mode == "first":
+        def first(proc, started):
+            return f"{time.monotonic() - started:.3f} {status_kb(proc.pid, 'VmHWM')}"
+        print(run(sys.argv[2:], {}, first))
+    elif mode == "cpu":
+        seconds = float(sys.argv[2])
+
+        def cpu(proc, started):
+            before = cpu_seconds(proc.pid)
+            time.sleep(seconds)
+            return f"{100 * (cpu_seconds(proc.pid) - before) / seconds:.3f}"
+        print(run(sys.argv[3:], {}, cpu))
+    elif mode == "pages":
+        interval = int(sys.argv[2])
+
+        def pages(proc, started):
+            # Pages are counted from the first card on screen.
+            shown = time.monotonic()
+            time.sleep(max(0.0, shown + 5.5 * interval / 1000 - time.monotonic()))
+            after5 = status_kb(proc.pid, "VmRSS")
+            time.sleep(max(0.0, shown + 60.5 * interval / 1000 - time.monotonic()))
+            after60 = status_kb(proc.pid, "VmRSS")
+            return f"{after5} {after60}"
+        print(run(sys.argv[3:], {"DIRADEV_PAGE_INTERVAL_MS": str(interval)}, pages))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
