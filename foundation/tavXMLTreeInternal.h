@@ -1,0 +1,84 @@
+// Pieces of the XML tree shared by its reader, model and writer, and seen by
+// their tests. Not for other modules.
+#pragma once
+
+#include "foundation/tavXMLTree.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace diradev::xmldetail {
+
+// One token line of the parse: what kind, and where its payload lies in the
+// tree's text. An empty-element tag's payload excludes its final "/".
+enum TXMLTokenKind : uint8_t { tkOpen, tkClose, tkEmpty, tkText, tkCData };
+
+struct TXMLToken {
+    TXMLTokenKind kind;
+    size_t begin;
+    size_t size;
+};
+
+// A node as the tree's pool holds it: constructed once per slot, released and
+// set up again when the slot is reused.
+struct TXMLNodeSlot : TtavXMLNode {
+    TXMLNodeSlot() : TtavXMLNode(Key{}, nullptr, nullptr) {}
+    void Init(TtavXMLTree* tree, TtavXMLNode* parent) {
+        m_tree = tree;
+        m_parent = parent;
+    }
+};
+
+// Stable storage for the nodes or attributes of one tree. Objects never move;
+// freed ones are kept for reuse and all die with the pool, one after the
+// other, so freeing a deep tree does not recurse.
+template <class T> class TXMLPool {
+  public:
+    T* Take() {
+        if (!m_free.empty()) {
+            T* t = m_free.back();
+            m_free.pop_back();
+            return t;
+        }
+        if (m_used == m_chunkSize) {
+            m_chunkSize = m_chunks.empty() ? 64 : std::min<size_t>(m_chunkSize * 2, 8192);
+            m_chunks.push_back(std::make_unique<T[]>(m_chunkSize));
+            m_used = 0;
+        }
+        return &m_chunks.back()[m_used++];
+    }
+    // The object must already be released (its own memory given back).
+    void Give(T* t) { m_free.push_back(t); }
+
+  private:
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::vector<T*> m_free;
+    size_t m_chunkSize = 0;
+    size_t m_used = 0;
+};
+
+// Text helpers of the reader and writer.
+
+// Removes leading XML declarations: while the first "<?xml" comes before the
+// first "?>", deletes it through that "?>".
+std::string RemoveDeclarations(std::string text);
+// Cuts the text at its first byte 0 and ends every line (CR LF, lone CR, lone
+// LF, or an unended last line) with CR LF.
+std::string NormalizeLines(std::string text);
+// CR LF and TAB become blanks; characters 0 to 32 go from both ends.
+std::string NormalizeSpace(std::string_view s);
+// Decodes the entities of a text or attribute value in place; returns the new
+// length.
+size_t UnescapeInPlace(char* s, size_t n);
+std::string UnescapeText(std::string_view s);
+void AppendEscapedText(std::string& out, std::string_view s);
+std::string EscapeText(std::string_view s);
+std::string EscapeCData(std::string_view s);
+void AppendUnescapedCData(std::string& out, std::string_view s);
+std::string UnescapeCData(std::string_view s);
+
+} // namespace diradev::xmldetail

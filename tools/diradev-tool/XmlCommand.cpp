@@ -1,0 +1,70 @@
+// diradev-tool xml [--load] [FILE]: reads a document with the XML tree and
+// writes its document element back out as the tree writes it.
+#include "foundation/Exception.h"
+#include "foundation/tavXMLTree.h"
+#include "tools/diradev-tool/ToolCommand.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace diradev::tool {
+
+namespace {
+
+std::string ReadStream(std::FILE* f, const std::string& name) {
+    std::string data;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.append(chunk, n);
+    if (std::ferror(f))
+        throw EFileError(Format("Cannot open file %s", name.c_str()));
+    return data;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+int RunXml(const ToolArgs& args) {
+    bool load = false;
+    std::string file;
+    for (const std::string& a : args) {
+        if (a == "--load" && !load && file.empty())
+            load = true;
+        else if (!a.empty() && a[0] == '-' && a != "-")
+            throw UsageError{"unknown option '" + a + "'"};
+        else if (file.empty())
+            file = a;
+        else
+            throw UsageError{"more than one file"};
+    }
+    bool fromStdin = file.empty() || file == "-";
+
+    std::unique_ptr<TtavXMLTree> tree;
+    if (load) {
+        // The tree reads files itself; standard input is read as the file it is.
+        tree = std::make_unique<TtavXMLTree>();
+        tree->LoadFromFile(fromStdin ? std::string("/dev/stdin") : file);
+    } else if (fromStdin) {
+        tree = TtavXMLTree::CreateFromText(ReadStream(stdin, "standard input"));
+    } else {
+        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
+        if (!f)
+            throw EFileError(Format("Cannot open file %s", file.c_str()));
+        tree = TtavXMLTree::CreateFromText(ReadStream(f.get(), file));
+    }
+
+    if (TtavXMLNode* element = tree->FirstChild()) {
+        std::string xml = element->AsXML();
+        if (std::fwrite(xml.data(), 1, xml.size(), stdout) != xml.size() || std::fflush(stdout))
+            throw EFileError("Cannot write to standard output");
+    }
+    return 0;
+}
+
+} // namespace
+
+DIRADEV_TOOL_COMMAND(xml, "xml", "[--load] [FILE]", RunXml);
+
+} // namespace diradev::tool
