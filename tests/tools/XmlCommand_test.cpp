@@ -1,0 +1,103 @@
+// diradev-tool xml, run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ToolResult {
+    int status;
+    std::string out, err;
+};
+
+class XmlCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("xmlcmd_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string File(const std::string& name, const std::string& content) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    static std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    // Runs the tool with ARGS (already quoted) and Input on standard input.
+    ToolResult Tool(const std::string& args, const std::string& input = "") {
+        std::string in = File("stdin", input);
+        std::string cmd = std::string("'") + DIRADEV_TOOL_PATH + "' xml " + args + " <'" + in +
+                          "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                          "'";
+        int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+    }
+    std::filesystem::path dir;
+};
+
+const char* kDoc = "<?xml version=\"1.0\"?>\n<doc b=\"2\" A=\"1\">\n<tip>x &amp; y</tip></doc>\n";
+
+TEST_F(XmlCommandTest, WritesTheDocumentElementFromStandardInput) {
+    ToolResult r = Tool("", kDoc);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "<doc A=\"1\" b=\"2\">\r\n  <tip>x &amp; y</tip>\r\n</doc>\r\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(XmlCommandTest, ReadsANamedFile) {
+    ToolResult r = Tool("'" + File("d.xml", kDoc) + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "<doc A=\"1\" b=\"2\">\r\n  <tip>x &amp; y</tip>\r\n</doc>\r\n");
+}
+
+TEST_F(XmlCommandTest, LoadKeepsTheDeclaration) {
+    std::string path = File("d.xml", kDoc);
+    ToolResult r = Tool("--load '" + path + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "<?xml version=\"1.0\">\r\n"
+                     "  <doc A=\"1\" b=\"2\">\r\n"
+                     "    <tip>x &amp; y</tip>\r\n"
+                     "  </doc>\r\n"
+                     "</?xml>\r\n");
+    EXPECT_EQ(Tool("--load", kDoc).out, r.out);
+}
+
+TEST_F(XmlCommandTest, ParseFailureReportsTheMessage) {
+    ToolResult r = Tool("", " \r\n ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "List index out of bounds (0)\n");
+    std::string missing = (dir / "missing.xml").string();
+    r = Tool("'" + missing + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot open file " + missing + "\n");
+    EXPECT_EQ(Tool("--load '" + missing + "'").status, 1);
+}
+
+TEST_F(XmlCommandTest, DocumentWithoutElementWritesNothing) {
+    ToolResult r = Tool("", "just text");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(XmlCommandTest, WrongArgumentsAreUsageErrors) {
+    EXPECT_EQ(Tool("--bogus").status, 2);
+    EXPECT_EQ(Tool("a b").status, 2);
+}
+
+} // namespace
