@@ -1,18 +1,15 @@
-// Text crosses into Qt here: our strings hold Windows-1252 bytes, Qt wants
-// Unicode.
+// Text where it meets Qt: our strings hold Windows-1252 bytes, Qt wants UTF-16.
 #pragma once
 
 #include <QString>
+
 #include <string>
 #include <string_view>
 
 namespace diradev {
 
-// Windows-1252 bytes to Unicode. The five unassigned bytes map to the C1
-// controls of the same value, as Windows does.
-QString ToQString(std::string_view text);
-
-// Unicode to Windows-1252; characters the code page lacks become "?".
+QString ToQString(std::string_view windows1252);
+// Characters Windows-1252 has no byte for become '?'.
 std::string FromQString(const QString& text);
 
 } // namespace diradev
