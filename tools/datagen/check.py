@@ -239,6 +239,21 @@ def check_figure(c, fig, numbers, used):
         used["variant"] += 1
 
 
+def check_sample_lists(c, numbers):
+    """The sample list files of the tests name figures of this file."""
+    folder = os.path.join(HERE, "..", "..", "tests", "data")
+    if not os.path.isdir(folder):
+        return
+    for name in sorted(os.listdir(folder)):
+        if not (name.startswith("army") and name.endswith(".xml")):
+            continue
+        root = ET.parse(os.path.join(folder, name)).getroot()
+        for child in root:
+            ident = child.get("id", "")
+            if re.fullmatch(r"[DF]\d{3}", ident):
+                c.expect(ident in numbers, "%s names %s, which is no figure" % (name, ident))
+
+
 def check_document(c, data):
     check_bytes(c, data)
     try:
@@ -294,6 +309,10 @@ def check_document(c, data):
     mismatch = [f for f in figs
                 if f.get("release") != vocab.RELEASES["DF".index(f.get("num", "D")[0])]]
     c.expect(len(mismatch) >= 1, "no figure whose release value disagrees with its number")
+    most = max((len(figure_abilities(f)) for f in figs if value(f, "mount", "").lower() != "mech"),
+               default=0)
+    c.expect(most == 16, "no non-mech fills all sixteen ability slots (most: %d)" % most)
+    check_sample_lists(c, numbers)
     shared = {}
     for fig in figs:
         if value(fig, "sculpt"):
