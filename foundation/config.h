@@ -3,6 +3,7 @@
 // written back, so changes live for the run only.
 #pragma once
 
+#include "foundation/WindowState.h"
 #include "foundation/Colour.h"
 #include "foundation/Interface.h"
 
@@ -17,7 +18,6 @@ class TtavXMLTree;
 class TtavXMLNode;
 class TConfig;
 
-enum TWindowState : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
 // What the store reads and sets on a form whose placement it keeps; forms
 // implement it.
