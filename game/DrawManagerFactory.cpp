@@ -13,9 +13,13 @@ TFigureDrawManagerMaker& Maker() {
 }
 } // namespace
 
-void SetFigureDrawManagerMaker(TFigureDrawManagerMaker maker) { Maker() = std::move(maker); }
+void SetFigureDrawManagerMaker(TFigureDrawManagerMaker maker) {
+    Maker() = std::move(maker);
+}
 
-bool HasFigureDrawManagerMaker() { return static_cast<bool>(Maker()); }
+bool HasFigureDrawManagerMaker() {
+    return static_cast<bool>(Maker());
+}
 
 RefPtr<IFigureDrawManager> MakeFigureDrawManager(TForm* owner, int32_t left,
                                                  TFigureMouseMoveHandler handler, int32_t gap,
