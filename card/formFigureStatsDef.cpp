@@ -442,11 +442,17 @@ void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) 
 }
 
 void TformFigureStats::FitText() {
-    // The whole text shows: the client area reaches 20 pixels below it.
-    if (lblPlaytip->Visible() && !lblPlaytip->Caption().empty()) {
+    // The whole text shows: the client area reaches 20 pixels below it. A
+    // scroll bar that came and went meanwhile changed the text's width, so
+    // the text is laid out again for the final client width.
+    for (int pass = 0; pass < 2 && lblPlaytip->Visible() && !lblPlaytip->Caption().empty();
+         ++pass) {
         const int frame = Height() - ClientHeight();
         if (ClientHeight() < lblPlaytip->Bottom() + 20)
             SetHeight(lblPlaytip->Bottom() + 20 + frame);
+        if (lblPlaytip->Width() == ClientWidth() - 26)
+            break;
+        m_drawManager->FillTexts(m_current, m_shown);
     }
     if (m_wide) {
         // The wide dial runs to the right; the card widens to hold it.
