@@ -343,17 +343,30 @@ void TForm::ShowWindow() {
     };
     centre();
     switch (m_windowState) {
-    case wsMaximized:
+    case wsMaximized: {
+        // The window takes the screen (or work area) itself as well, so that
+        // it covers it without a window manager to honour the request.
+        if (!m_maximized)
+            m_normalGeometry = w->geometry();
+        m_maximized = true;
+        QRect area = PrimaryScreenRect(m_borderStyle != bsNone);
+        if (w->geometry() != area)
+            w->setGeometry(area);
         if (m_borderStyle == bsNone)
             w->showFullScreen();
         else
             w->showMaximized();
         break;
+    }
     case wsMinimized:
         w->showMinimized();
         break;
     default:
         w->showNormal();
+        if (m_maximized) {
+            m_maximized = false;
+            w->setGeometry(m_normalGeometry);
+        }
         break;
     }
     // Again with the frame the window system has now put around it.

@@ -156,6 +156,8 @@ class TForm : public TWinControl {
     bool m_modal = false;
     bool m_layingOut = false;
     bool m_layoutQueued = false;
+    bool m_maximized = false;
+    QRect m_normalGeometry;
     TModalResult m_modalResult = mrNone;
     QPointer<QWidget> m_viewport;
     QPointer<QWidget> m_client;

@@ -249,6 +249,9 @@ TEST_F(FormsTest, ABorderlessMaximisedFormCoversTheScreen) {
     EXPECT_EQ(form->Height(), screen.height());
     EXPECT_EQ(form->ClientWidth(), screen.width());
     EXPECT_EQ(form->WindowState(), wsMaximized);
+    form->SetWindowState(wsNormal);
+    EXPECT_TRUE(ProcessUntil([&] { return form->Width() == 579; }));
+    EXPECT_EQ(form->Left(), 192);
 }
 
 TEST_F(FormsTest, OnlyTheMainFormHasNoOwnerWindow) {
@@ -512,4 +515,22 @@ TEST_F(FormsTest, ShowModalRefusesAVisibleFormAndRecoversFromAnError) {
     EXPECT_THROW(d.form->ShowModal(), EParseError);
     EXPECT_FALSE(d.form->Visible());
     EXPECT_FALSE(d.form->Modal());
+}
+
+TEST_F(FormsTest, AFormMayReleaseItselfFromItsOwnHandler) {
+    TDialogPair d = MakeDialog();
+    d.form->Show();
+    std::weak_ptr<void> alive = d.form->Alive();
+    d.ok->OnClick = [&](TComponent&) { d.form->Release(); };
+    QMetaObject::invokeMethod(d.ok->Widget(), "click", Qt::QueuedConnection);
+    std::vector<uint32_t> seen;
+    app->OnMessage = [&](TMsg& msg, bool&) { seen.push_back(msg.message); };
+    EXPECT_TRUE(ProcessUntil([&] { return alive.expired(); }));
+    // Messages still queued for the form are dropped with it.
+    auto* other = TComponent::Create<TForm>(nullptr);
+    app->PostMessage(other, WM_CLOSE);
+    other->Free();
+    seen.clear();
+    app->ProcessMessages();
+    EXPECT_TRUE(seen.empty());
 }
