@@ -3,7 +3,6 @@
 // written back, so changes live for the run only.
 #pragma once
 
-#include "foundation/WindowState.h"
 #include "foundation/Colour.h"
 #include "foundation/Interface.h"
 
@@ -18,9 +17,9 @@ class TtavXMLTree;
 class TtavXMLNode;
 class TConfig;
 
-
 // What the store reads and sets on a form whose placement it keeps; forms
-// implement it.
+// implement it. The window state is its ordinal: 0 normal, 1 minimised,
+// 2 maximised.
 class TPlaceableForm {
   public:
     virtual std::string GetName() const = 0;
@@ -28,12 +27,12 @@ class TPlaceableForm {
     virtual int32_t GetTop() const = 0;
     virtual int32_t GetWidth() const = 0;
     virtual int32_t GetHeight() const = 0;
-    virtual TWindowState GetWindowState() const = 0;
+    virtual int32_t GetWindowState() const = 0;
     virtual void SetLeft(int32_t value) = 0;
     virtual void SetTop(int32_t value) = 0;
     virtual void SetWidth(int32_t value) = 0;
     virtual void SetHeight(int32_t value) = 0;
-    virtual void SetWindowState(TWindowState value) = 0;
+    virtual void SetWindowState(int32_t value) = 0;
 
   protected:
     ~TPlaceableForm() = default;
