@@ -276,7 +276,7 @@ void TFigList::AskToSaveChanges() {
     if (savedNotes != m_notes)
         lines->Add("<Update to notes>");
     if (lines->Count() > 0)
-        ConfirmSaveDifferences(*this, m_fileName, lines);
+        ConfirmSaveDifferences([this] { Save(); }, m_fileName, lines);
     else
         Save();
 }

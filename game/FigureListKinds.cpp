@@ -139,10 +139,17 @@ void TFigListInventory::SpreadCount(const std::string& number) {
         if (!figure)
             return;
     }
-    m_counts->SetInteger(figure->GetNumber(), count);
+    const std::string baseNumber = figure->GetNumber();
+    m_counts->SetInteger(baseNumber, count);
+    // An independent copy shares its original's list of derived figures
+    // without being their base; only the base's count is theirs.
     if (RefPtr<IStringList> derived = figure->GetDerivedFigures())
-        for (int32_t i = 0; i < derived->Count(); ++i)
-            m_counts->SetInteger(derived->GetItem(i), count);
+        for (int32_t i = 0; i < derived->Count(); ++i) {
+            RefPtr<IFigure> copy = derived->GetInterface(i).Query<IFigure>();
+            RefPtr<IFigure> base = copy ? copy->GetBaseFigure() : nullptr;
+            if (!copy || (base && base->GetNumber() == baseNumber))
+                m_counts->SetInteger(derived->GetItem(i), count);
+        }
 }
 
 void TFigListInventory::LoadFromXml(TtavXMLTree& tree) {

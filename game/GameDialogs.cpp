@@ -28,7 +28,7 @@ void InstallShowProgress(TShowProgressFn fn) {
     ProgressSlot() = std::move(fn);
 }
 
-void ConfirmSaveDifferences(TFigList& list, const std::string& fileName,
+void ConfirmSaveDifferences(const std::function<void()>& saveList, const std::string& fileName,
                             const RefPtr<IStringList>& changes) {
     if (!changes || changes->Count() == 0)
         return;
@@ -37,7 +37,7 @@ void ConfirmSaveDifferences(TFigList& list, const std::string& fileName,
     if (!fn)
         throw Exception(Format("Cannot ask whether to save the changes to %s: no dialog installed",
                                fileName.c_str()));
-    fn(list, fileName, changes);
+    fn(saveList, fileName, changes.get());
 }
 
 bool ShowProgress(int32_t position, int32_t max, const std::string& caption) {

@@ -12,12 +12,10 @@
 
 namespace diradev {
 
-class TFigList;
-
-// Shows the unsaved changes of a list and lets the user save them (the dialog
-// then calls list.Save()) or discard them.
-using TConfirmSaveDifferencesFn = std::function<void(TFigList& list, const std::string& fileName,
-                                                     const RefPtr<IStringList>& changes)>;
+// Shows the unsaved changes of a list (one per line) and lets the user save
+// them, through saveList, or discard them; the form the dialogs module hands out.
+using TConfirmSaveDifferencesFn = std::function<void(
+    const std::function<void()>& saveList, const std::string& fileName, IStringList* changes)>;
 
 // Shows or updates the progress window; position -1 closes it. Answers true
 // once the user has cancelled since the window was last shown.
@@ -30,7 +28,7 @@ void InstallShowProgress(TShowProgressFn fn);
 
 // Asks through the installed dialog. Without one there is nobody to ask, so
 // the call fails rather than decide for the user.
-void ConfirmSaveDifferences(TFigList& list, const std::string& fileName,
+void ConfirmSaveDifferences(const std::function<void()>& saveList, const std::string& fileName,
                             const RefPtr<IStringList>& changes);
 
 // Through the installed progress window; without one, nothing is shown and
