@@ -1,5 +1,6 @@
 #include "platform/Collation.h"
 
+#include "foundation/Checked.h"
 #include "foundation/Exception.h"
 #include "platform/Windows1252.h"
 
@@ -13,10 +14,20 @@ struct TCollator::Impl {
     std::unique_ptr<icu::Collator> collator;
 };
 
-TCollator::TCollator(const std::string& localeName) : m_impl(std::make_unique<Impl>()) {
-    std::string name = localeName;
+namespace {
+
+// language[_territory][.codeset][@modifier]: ICU wants language and territory.
+std::string IcuLocaleName(const std::string& posixName) {
+    std::string name = posixName.substr(0, posixName.find_first_of(".@"));
     if (name == "C" || name == "POSIX")
         name.clear();
+    return name;
+}
+
+} // namespace
+
+TCollator::TCollator(const std::string& localeName) : m_impl(std::make_unique<Impl>()) {
+    const std::string name = IcuLocaleName(localeName);
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str());
     if (locale.isBogus())
@@ -39,8 +50,8 @@ int TCollator::Compare(std::string_view a, std::string_view b) const {
     std::u16string ub = Windows1252ToUtf16(b);
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult r =
-        m_impl->collator->compare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
-                                  static_cast<int32_t>(ub.size()), status);
+        m_impl->collator->compare(ua.data(), CheckedCast<int32_t>(ua.size()), ub.data(),
+                                  CheckedCast<int32_t>(ub.size()), status);
     if (U_FAILURE(status))
         throw Exception(Format("Text comparison failed: %s", u_errorName(status)));
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
@@ -56,14 +67,7 @@ std::string CollationLocaleName(const char* lcAll, const char* lcCollate, const 
     }
     if (!chosen)
         return "";
-    std::string name = chosen;
-    // language[_territory][.codeset][@modifier]: ICU wants language and territory.
-    size_t cut = name.find_first_of(".@");
-    if (cut != std::string::npos)
-        name.erase(cut);
-    if (name == "C" || name == "POSIX")
-        return "";
-    return name;
+    return IcuLocaleName(chosen);
 }
 
 std::string UserCollationLocale() {

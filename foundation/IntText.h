@@ -1,0 +1,59 @@
+// Decimal text to 32-bit integer, the way field and setting texts are read: an
+// optional sign and digits, leading blanks allowed. A value outside the 32-bit
+// range is not a number, never a wrapped one.
+#pragma once
+
+#include "foundation/Exception.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace diradev {
+
+enum class TIntText : uint8_t { itNumber, itNotANumber, itOutOfRange };
+
+// Tells a number from a text that is none and from a number beyond 32 bits.
+inline TIntText ParseInt(std::string_view text, int32_t& value) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        return TIntText::itNotANumber;
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    for (const char* p = first; p != last; ++p)
+        if (*p < '0' || *p > '9')
+            return TIntText::itNotANumber;
+    uint64_t magnitude = 0;
+    auto [end, ec] = std::from_chars(first, last, magnitude);
+    if (ec != std::errc() || end != last ||
+        (negative ? magnitude > 2147483648u : magnitude > 2147483647u))
+        return TIntText::itOutOfRange;
+    value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
+                     : static_cast<int32_t>(magnitude);
+    return TIntText::itNumber;
+}
+
+inline bool TryStrToInt(std::string_view text, int32_t& value) {
+    return ParseInt(text, value) == TIntText::itNumber;
+}
+
+inline int32_t StrToIntDef(std::string_view text, int32_t fallback) {
+    int32_t v;
+    return TryStrToInt(text, v) ? v : fallback;
+}
+
+// Raises the conversion error for a text that is not a 32-bit integer.
+inline int32_t StrToInt(std::string_view text) {
+    int32_t v;
+    if (!TryStrToInt(text, v))
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    return v;
+}
+
+} // namespace diradev

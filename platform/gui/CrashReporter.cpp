@@ -1,0 +1,91 @@
+#include "platform/gui/CrashReporter.h"
+
+#include "platform/Windows1252.h"
+#include "platform/gui/QtText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace diradev {
+
+namespace {
+
+bool g_windowMode = false;
+TErrorBoxFunction g_box = nullptr;
+bool g_reporting = false;
+
+void StandardErrorBox(const std::string& message) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    QString title = QGuiApplication::applicationDisplayName();
+    QMessageBox::critical(nullptr, title, ToQString(message));
+}
+
+[[noreturn]] void TerminateHandler() {
+    std::exception_ptr e = std::current_exception();
+    if (e)
+        ReportFatalError(e);
+    ReportFatalError("The program ended abnormally");
+}
+
+} // namespace
+
+void InstallCrashReporter() {
+    std::set_terminate(TerminateHandler);
+}
+
+void SetCrashReporterWindowMode(bool on) {
+    g_windowMode = on;
+}
+
+bool CrashReporterWindowMode() {
+    return g_windowMode;
+}
+
+void SetCrashReporterErrorBox(TErrorBoxFunction box) {
+    g_box = box;
+}
+
+std::string ExceptionMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+void ReportFatalError(std::exception_ptr error) {
+    ReportFatalError(ExceptionMessage(error));
+}
+
+void ReportFatalError(const std::string& message) {
+    // Our messages are Windows-1252; the terminal wants UTF-8.
+    std::fprintf(stderr, "%s\n", Windows1252ToUtf8(message).c_str());
+    std::fflush(nullptr);
+    // An error raised by the box itself must not loop back here.
+    if (g_windowMode && !g_reporting) {
+        g_reporting = true;
+        try {
+            (g_box ? g_box : StandardErrorBox)(message);
+        } catch (...) {
+        }
+    }
+    std::_Exit(1);
+}
+
+int RunWithCrashReporter(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (...) {
+        ReportFatalError(std::current_exception());
+    }
+}
+
+} // namespace diradev

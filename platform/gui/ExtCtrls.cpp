@@ -1,0 +1,175 @@
+#include "platform/gui/ExtCtrls.h"
+
+#include "foundation/Exception.h"
+#include "platform/gui/ControlWidget.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace diradev {
+
+// --- TImage -------------------------------------------------------------------
+
+TImage::TImage(TComponent* owner) : TControl(owner, new ControlWidget<QWidget>(this)) {
+    Widget()->setGeometry(0, 0, 105, 105);
+    m_picture.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::PictureChanged() {
+    m_drawn = m_transparent ? m_picture.TransparentImage() : m_picture.Image();
+    if (m_autoSize && !m_picture.Empty())
+        SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
+    Invalidate();
+}
+
+void TImage::SetCenter(bool center) {
+    m_center = center;
+    Invalidate();
+}
+
+void TImage::SetStretch(bool stretch) {
+    m_stretch = stretch;
+    Invalidate();
+}
+
+void TImage::SetTransparent(bool transparent) {
+    if (transparent == m_transparent)
+        return;
+    m_transparent = transparent;
+    PictureChanged();
+}
+
+void TImage::SetAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    if (autoSize)
+        PictureChanged();
+}
+
+QRect TImage::DestRect() const {
+    if (m_stretch)
+        return QRect(0, 0, Width(), Height());
+    int w = m_picture.Width(), h = m_picture.Height();
+    if (m_center)
+        return QRect((Width() - w) / 2, (Height() - h) / 2, w, h);
+    return QRect(0, 0, w, h);
+}
+
+void TImage::Paint(QPainter& painter) {
+    if (m_drawn.isNull())
+        return;
+    if (m_stretch)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(DestRect(), m_drawn);
+}
+
+// --- TPaintBox ----------------------------------------------------------------
+
+TPaintBox::TPaintBox(TComponent* owner) : TControl(owner, new ControlWidget<QWidget>(this)) {
+    Widget()->setGeometry(0, 0, 105, 105);
+}
+
+void TPaintBox::Paint(QPainter& painter) {
+    painter.setFont(Font().ToQFont());
+    if (OnPaint)
+        OnPaint(*this, painter);
+}
+
+// --- TBevel -------------------------------------------------------------------
+
+TBevel::TBevel(TComponent* owner) : TControl(owner, new ControlWidget<QWidget>(this)) {
+    Widget()->setGeometry(0, 0, 50, 50);
+}
+
+void TBevel::SetShape(TBevelShape shape) {
+    m_shape = shape;
+    Invalidate();
+}
+
+void TBevel::SetStyle(TBevelStyle style) {
+    m_style = style;
+    Invalidate();
+}
+
+void TBevel::Paint(QPainter& painter) {
+    QColor dark = ControlColor(clBtnShadow);
+    QColor light = ControlColor(clBtnHighlight);
+    QColor first = m_style == bsLowered ? dark : light;
+    QColor second = m_style == bsLowered ? light : dark;
+    int w = Width(), h = Height();
+    auto line = [&](const QColor& c, int x1, int y1, int x2, int y2) {
+        painter.setPen(c);
+        painter.drawLine(x1, y1, x2, y2);
+    };
+    switch (m_shape) {
+    case bsBox:
+        line(first, 0, 0, w - 1, 0);
+        line(first, 0, 0, 0, h - 1);
+        line(second, 0, h - 1, w - 1, h - 1);
+        line(second, w - 1, 0, w - 1, h - 1);
+        break;
+    case bsFrame:
+        painter.setPen(first);
+        painter.drawRect(0, 0, w - 2, h - 2);
+        painter.setPen(second);
+        painter.drawRect(1, 1, w - 2, h - 2);
+        break;
+    case bsTopLine:
+        line(first, 0, 0, w - 1, 0);
+        line(second, 0, 1, w - 1, 1);
+        break;
+    case bsBottomLine:
+        line(first, 0, h - 2, w - 1, h - 2);
+        line(second, 0, h - 1, w - 1, h - 1);
+        break;
+    case bsLeftLine:
+        line(first, 0, 0, 0, h - 1);
+        line(second, 1, 0, 1, h - 1);
+        break;
+    case bsRightLine:
+        line(first, w - 2, 0, w - 2, h - 1);
+        line(second, w - 1, 0, w - 1, h - 1);
+        break;
+    case bsSpacer:
+        break;
+    }
+}
+
+// --- TTimer -------------------------------------------------------------------
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), m_timer(std::make_unique<QTimer>()) {
+    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
+        Guarded([this] {
+            if (OnTimer)
+                OnTimer(*this);
+        });
+    });
+    Update();
+}
+
+TTimer::~TTimer() {
+    m_timer->stop();
+}
+
+void TTimer::Update() {
+    m_timer->stop();
+    if (m_enabled && m_interval > 0)
+        m_timer->start(m_interval);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Update();
+}
+
+void TTimer::SetInterval(int ms) {
+    if (ms < 0)
+        throw ERangeError("A timer's interval cannot be negative");
+    if (ms == m_interval)
+        return;
+    m_interval = ms;
+    Update();
+}
+
+} // namespace diradev

@@ -1,0 +1,1036 @@
+#include "platform/gui/Forms.h"
+
+#include "foundation/Exception.h"
+#include "platform/gui/ControlWidget.h"
+#include "platform/gui/QtText.h"
+#include "platform/gui/StdCtrls.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+
+namespace diradev {
+
+namespace {
+
+TApplication* g_application = nullptr;
+
+QAbstractEventDispatcher* Dispatcher() {
+    return QAbstractEventDispatcher::instance();
+}
+
+QRect PrimaryScreenRect(bool workArea) {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return QRect(0, 0, 1024, 768);
+    return workArea ? s->availableGeometry() : s->geometry();
+}
+
+} // namespace
+
+// --- TForm --------------------------------------------------------------------
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
+    // Qt owns these widgets through their parents; the window itself goes
+    // with this form (TControl deletes it).
+    auto* window = new ControlWidget<QWidget>(this, nullptr, Qt::Window);
+    SetWidget(window);
+    m_viewport = new QWidget(window);
+    m_client = new ControlWidget<QWidget>(this, m_viewport.data());
+    m_hbar = new QScrollBar(Qt::Horizontal, window);
+    m_vbar = new QScrollBar(Qt::Vertical, window);
+    m_hbar->hide();
+    m_vbar->hide();
+    QObject::connect(m_hbar.data(), &QScrollBar::valueChanged, window,
+                     [this](int) { UpdateScrollBars(); });
+    QObject::connect(m_vbar.data(), &QScrollBar::valueChanged, window,
+                     [this](int) { UpdateScrollBars(); });
+    for (QWidget* w : {static_cast<QWidget*>(window), m_viewport.data(), m_client.data()})
+        w->setAutoFillBackground(true);
+    StoreVisible(false);
+    StoreParentColor(false);
+    StoreParentFont(false);
+    ColorChanged();
+    ApplyWindowFlags();
+    ResizeWindow(320, 240);
+}
+
+TForm::~TForm() {
+    DestroyComponents();
+    if (m_client)
+        DetachWidget(m_client.data());
+}
+
+void TForm::BeforeDestruction() {
+    if (m_modal)
+        m_modalResult = mrCancel;
+    if (Visible())
+        SetVisible(false);
+    if (OnDestroy)
+        OnDestroy(*this);
+}
+
+QWidget* TForm::ClientWidget() const {
+    return m_client.data();
+}
+
+QWindow* TForm::WindowHandle() const {
+    return Widget() ? Widget()->windowHandle() : nullptr;
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    m_caption = caption;
+    Widget()->setWindowTitle(ToQString(caption));
+}
+
+QSize TForm::FrameExtra() const {
+    QWidget* w = Widget();
+    return w->frameGeometry().size() - w->geometry().size();
+}
+
+int TForm::Left() const {
+    return Widget()->frameGeometry().x();
+}
+int TForm::Top() const {
+    return Widget()->frameGeometry().y();
+}
+int TForm::Width() const {
+    return Widget()->frameGeometry().width();
+}
+int TForm::Height() const {
+    return Widget()->frameGeometry().height();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    QWidget* w = Widget();
+    QSize extra = FrameExtra();
+    if (w->pos() != QPoint(left, top))
+        w->move(left, top);
+    ResizeWindow(width - extra.width(), height - extra.height());
+}
+
+int TForm::ClientWidth() const {
+    FlushLayout();
+    return m_viewport->width();
+}
+
+int TForm::ClientHeight() const {
+    FlushLayout();
+    return m_viewport->height();
+}
+
+void TForm::FlushLayout() const {
+    if (m_layoutQueued)
+        const_cast<TForm*>(this)->UpdateScrollBars();
+}
+
+void TForm::SetClientSize(int width, int height) {
+    FlushLayout();
+    QWidget* w = Widget();
+    int extraW = w->width() - m_viewport->width();
+    int extraH = w->height() - m_viewport->height();
+    ResizeWindow(width + extraW, height + extraH);
+}
+
+void TForm::SetClientWidth(int width) {
+    SetClientSize(width, ClientHeight());
+}
+void TForm::SetClientHeight(int height) {
+    SetClientSize(ClientWidth(), height);
+}
+
+void TForm::ResizeWindow(int width, int height) {
+    QWidget* w = Widget();
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->resize(std::max(0, width), std::max(0, height));
+    ApplyFixedSize();
+    UpdateScrollBars();
+}
+
+void TForm::ApplyFixedSize() {
+    QWidget* w = Widget();
+    bool fixed =
+        m_borderStyle == bsSingle || m_borderStyle == bsDialog || m_borderStyle == bsToolWindow;
+    if (fixed && m_windowState == wsNormal)
+        w->setFixedSize(w->size());
+    else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TForm::ApplyWindowFlags() {
+    Qt::WindowFlags f;
+    switch (m_borderStyle) {
+    case bsToolWindow:
+    case bsSizeToolWin:
+        f = Qt::Tool;
+        break;
+    case bsDialog:
+        f = Qt::Dialog;
+        break;
+    default:
+        f = Qt::Window;
+        break;
+    }
+    if (m_borderStyle == bsNone) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_borderIcons & biSystemMenu) {
+            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (m_borderStyle == bsSingle || m_borderStyle == bsSizeable) {
+                if (m_borderIcons & biMinimize)
+                    f |= Qt::WindowMinimizeButtonHint;
+                if (m_borderIcons & biMaximize)
+                    f |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    if (m_formStyle == fsStayOnTop)
+        f |= Qt::WindowStaysOnTopHint;
+    QWidget* w = Widget();
+    if (w->windowFlags() == f)
+        return;
+    bool shown = !w->isHidden();
+    QRect g = w->geometry();
+    w->setParent(w->parentWidget(), f);
+    w->setGeometry(g);
+    ApplyFixedSize();
+    if (shown)
+        ShowWindow();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    m_borderStyle = style;
+    ApplyWindowFlags();
+    ApplyFixedSize();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+    m_borderIcons = icons;
+    ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    m_formStyle = style;
+    ApplyWindowFlags();
+}
+
+void TForm::SetBorderWidth(int width) {
+    // The client area keeps its size; the window grows around it.
+    int delta = std::max(0, width) - m_borderWidth;
+    m_borderWidth = std::max(0, width);
+    ResizeWindow(Widget()->width() + 2 * delta, Widget()->height() + 2 * delta);
+}
+
+void TForm::SetAutoScroll(bool autoScroll) {
+    m_autoScroll = autoScroll;
+    UpdateScrollBars();
+}
+
+bool TForm::HorzScrollBarVisible() const {
+    FlushLayout();
+    return m_hbar && !m_hbar->isHidden();
+}
+bool TForm::VertScrollBarVisible() const {
+    FlushLayout();
+    return m_vbar && !m_vbar->isHidden();
+}
+
+void TForm::UpdateScrollBars() {
+    if (m_layingOut || !m_viewport || !m_client)
+        return;
+    m_layingOut = true;
+    m_layoutQueued = false;
+    QWidget* w = Widget();
+    int bw = m_borderWidth;
+    int availW = std::max(0, w->width() - 2 * bw);
+    int availH = std::max(0, w->height() - 2 * bw);
+    int extW = 0, extH = 0;
+    if (m_autoScroll) {
+        for (int i = 0; i < ControlCount(); ++i) {
+            TControl* c = Controls(i);
+            if (!c->Visible())
+                continue;
+            extW = std::max(extW, c->Left() + c->Width());
+            extH = std::max(extH, c->Top() + c->Height());
+        }
+    }
+    int sb = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bool needV = false, needH = false;
+    if (m_autoScroll) {
+        needV = extH > availH;
+        needH = extW > availW - (needV ? sb : 0);
+        if (needH && !needV)
+            needV = extH > availH - sb;
+    }
+    int vpW = std::max(0, availW - (needV ? sb : 0));
+    int vpH = std::max(0, availH - (needH ? sb : 0));
+    m_viewport->setGeometry(bw, bw, vpW, vpH);
+    m_vbar->setRange(0, std::max(0, extH - vpH));
+    m_vbar->setPageStep(std::max(1, vpH));
+    m_vbar->setSingleStep(8);
+    m_vbar->setGeometry(bw + vpW, bw, sb, vpH);
+    m_vbar->setVisible(needV);
+    m_hbar->setRange(0, std::max(0, extW - vpW));
+    m_hbar->setPageStep(std::max(1, vpW));
+    m_hbar->setSingleStep(8);
+    m_hbar->setGeometry(bw, bw + vpH, vpW, sb);
+    m_hbar->setVisible(needH);
+    int dx = needH ? m_hbar->value() : 0;
+    int dy = needV ? m_vbar->value() : 0;
+    m_client->setGeometry(-dx, -dy, std::max(vpW, extW), std::max(vpH, extH));
+    m_layingOut = false;
+}
+
+void TForm::ChildChanged(TControl&) {
+    UpdateScrollBars();
+}
+
+void TForm::ColorChanged() {
+    QColor c = ControlColor(Color());
+    for (QWidget* w : {Widget(), m_viewport.data(), m_client.data()}) {
+        if (!w)
+            continue;
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, c);
+        w->setPalette(pal);
+    }
+    TWinControl::ColorChanged();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    if (state == m_windowState)
+        return;
+    m_windowState = state;
+    ApplyFixedSize();
+    if (!Widget()->isHidden())
+        ShowWindow();
+}
+
+void TForm::ShowWindow() {
+    QWidget* w = Widget();
+    // The main form has the taskbar entry; the others belong to the hidden
+    // owner window, as the framework's windows do.
+    TApplication* app = TApplication::Instance();
+    QWidget* owner = (app && app->MainForm() != this) ? app->OwnerWindow() : nullptr;
+    if (w->parentWidget() != owner) {
+        QRect g = w->geometry();
+        w->setParent(owner, w->windowFlags());
+        w->setGeometry(g);
+        ApplyFixedSize();
+    }
+    auto centre = [&] {
+        if (m_position == poScreenCenter && m_windowState == wsNormal) {
+            QRect s = PrimaryScreenRect(false);
+            QPoint p(s.x() + (s.width() - Width()) / 2, s.y() + (s.height() - Height()) / 2);
+            if (w->pos() != p)
+                w->move(p);
+        }
+    };
+    centre();
+    switch (m_windowState) {
+    case wsMaximized: {
+        // The window takes the screen (or work area) itself as well, so that
+        // it covers it without a window manager to honour the request.
+        if (!m_maximized)
+            m_normalGeometry = w->geometry();
+        m_maximized = true;
+        QRect area = PrimaryScreenRect(m_borderStyle != bsNone);
+        if (w->geometry() != area)
+            w->setGeometry(area);
+        if (m_borderStyle == bsNone)
+            w->showFullScreen();
+        else
+            w->showMaximized();
+        break;
+    }
+    case wsMinimized:
+        w->showMinimized();
+        break;
+    default:
+        w->showNormal();
+        if (m_maximized) {
+            m_maximized = false;
+            w->setGeometry(m_normalGeometry);
+        }
+        break;
+    }
+    // Again with the frame the window system has now put around it.
+    centre();
+    w->raise();
+    w->activateWindow();
+    FocusFirstControl();
+    UpdateScrollBars();
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible == Visible())
+        return;
+    if (visible) {
+        StoreVisible(true);
+        try {
+            if (OnShow)
+                OnShow(*this);
+        } catch (...) {
+            StoreVisible(false);
+            throw;
+        }
+        if (Visible())
+            ShowWindow();
+    } else {
+        StoreVisible(false);
+        if (OnHide)
+            OnHide(*this);
+        if (!Visible())
+            Widget()->hide();
+    }
+}
+
+void TForm::FocusFirstControl() {
+    std::vector<TControl*> focusable;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        QWidget* w = c->Widget();
+        if (w && w->focusPolicy() != Qt::NoFocus)
+            focusable.push_back(c);
+    }
+    std::stable_sort(focusable.begin(), focusable.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1]->Widget(), focusable[i]->Widget());
+    if (ActiveControl())
+        return;
+    for (TControl* c : focusable) {
+        if (c->Visible() && c->Enabled()) {
+            c->Widget()->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+TControl* TForm::ActiveControl() const {
+    QWidget* f = Widget()->focusWidget();
+    while (f && f != Widget()) {
+        if (TControl* c = ControlOf(f))
+            if (c != this)
+                return c;
+        f = f->parentWidget();
+    }
+    return nullptr;
+}
+
+void TForm::BringToFront() {
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+bool TForm::Active() const {
+    return Widget()->isActiveWindow();
+}
+
+void TForm::SetFocus() {
+    Widget()->activateWindow();
+    FocusFirstControl();
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(*this, canClose);
+    return canClose;
+}
+
+void TForm::Close() {
+    if (m_modal) {
+        m_modalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(*this, action);
+    if (action == caNone)
+        return;
+    TApplication* app = TApplication::Instance();
+    if (app && app->MainForm() == this) {
+        app->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        SetWindowState(wsMinimized);
+        break;
+    case caFree:
+        Release();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        if (OnClose)
+            OnClose(*this, action);
+    }
+    if (action == caNone)
+        m_modalResult = mrNone;
+    else if (action == caFree)
+        Release();
+}
+
+void TForm::Release() {
+    Application().PostMessage(this, 0x7FFF0001u);
+}
+
+TModalResult TForm::ShowModal() {
+    if (Visible() || m_modal)
+        throw Exception("Cannot make a visible window modal");
+    TApplication& app = Application();
+    std::weak_ptr<void> alive = Alive();
+    QWidget* w = Widget();
+    m_modal = true;
+    m_modalResult = mrNone;
+    w->setWindowModality(Qt::ApplicationModal);
+    auto finish = [&] {
+        if (alive.expired())
+            return;
+        m_modal = false;
+        if (Visible())
+            SetVisible(false);
+        w->setWindowModality(Qt::NonModal);
+    };
+    try {
+        SetVisible(true);
+        for (;;) {
+            app.HandleMessage();
+            if (alive.expired())
+                return mrCancel;
+            if (app.Terminated())
+                m_modalResult = mrCancel;
+            else if (m_modalResult != mrNone)
+                CloseModal();
+            if (m_modalResult != mrNone)
+                break;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    TModalResult result = m_modalResult;
+    finish();
+    return result;
+}
+
+TButton* TForm::FindButton(bool wantDefault) const {
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* b = dynamic_cast<TButton*>(Controls(i));
+        if (!b || !b->Visible() || !b->Enabled())
+            continue;
+        if (wantDefault ? b->Default() : b->Cancel())
+            return b;
+    }
+    return nullptr;
+}
+
+bool TForm::DialogKey(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        TButton* b = dynamic_cast<TButton*>(ActiveControl());
+        if (!b)
+            b = FindButton(true);
+        if (b) {
+            b->Click();
+            return true;
+        }
+    } else if (key == Qt::Key_Escape) {
+        if (TButton* b = FindButton(false)) {
+            b->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm::WidgetEvent(QWidget* widget, QEvent* event) {
+    bool isWindow = widget == Widget();
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return false;
+        if (DialogKey(ke->key())) {
+            ke->accept();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::Close:
+        if (!isWindow)
+            return false;
+        static_cast<QCloseEvent*>(event)->ignore();
+        Close();
+        return true;
+    case QEvent::WindowActivate:
+        if (isWindow && OnActivate)
+            OnActivate(*this);
+        return false;
+    case QEvent::WindowDeactivate:
+        if (isWindow && OnDeactivate)
+            OnDeactivate(*this);
+        return false;
+    case QEvent::Resize:
+        if (isWindow) {
+            UpdateScrollBars();
+            if (OnResize)
+                OnResize(*this);
+        }
+        return false;
+    case QEvent::MouseMove:
+        if (OnMouseMove) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            QPoint p = m_client->mapFromGlobal(me->globalPosition().toPoint());
+            TShiftState s = 0;
+            if (me->modifiers() & Qt::ShiftModifier)
+                s |= ssShift;
+            if (me->modifiers() & Qt::AltModifier)
+                s |= ssAlt;
+            if (me->modifiers() & Qt::ControlModifier)
+                s |= ssCtrl;
+            if (me->buttons() & Qt::LeftButton)
+                s |= ssLeft;
+            if (me->buttons() & Qt::RightButton)
+                s |= ssRight;
+            if (me->buttons() & Qt::MiddleButton)
+                s |= ssMiddle;
+            OnMouseMove(*this, s, p.x(), p.y());
+        }
+        return false;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        return isWindow ? TControl::WidgetEvent(widget, event) : false;
+    default:
+        return TControl::WidgetEvent(widget, event);
+    }
+}
+
+// --- the message hook ---------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kReleaseMessage = 0x7FFF0001u;
+const QEvent::Type kMsgEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class MsgEvent : public QEvent {
+  public:
+    MsgEvent(const TMsg& msg, std::weak_ptr<void> alive)
+        : QEvent(kMsgEventType), m_msg(msg), m_alive(std::move(alive)) {}
+    TMsg m_msg;
+    std::weak_ptr<void> m_alive;
+};
+
+uintptr_t VirtualKey(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<uintptr_t>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + static_cast<uintptr_t>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+        return 0x12;
+    case Qt::Key_Pause:
+        return 0x13;
+    case Qt::Key_CapsLock:
+        return 0x14;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Home:
+        return 0x24;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_Print:
+        return 0x2C;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return 0x2E;
+    case Qt::Key_Meta:
+        return 0x5B;
+    default:
+        return 0;
+    }
+}
+
+TForm* FormOfWindow(QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return dynamic_cast<TForm*>(ControlOf(w));
+    return nullptr;
+}
+
+intptr_t MakeLParam(int low, int high) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(low) & 0xFFFFu) |
+                                 ((static_cast<uint32_t>(high) & 0xFFFFu) << 16));
+}
+
+// Translates an input event for a window into the message it stands for;
+// false for events the hook does not see.
+bool Translate(QObject* receiver, QEvent* event, TMsg& msg) {
+    if (!receiver->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        int column = me->button() == Qt::RightButton ? 1 : me->button() == Qt::MiddleButton ? 2 : 0;
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            msg.message = WM_MOUSEMOVE;
+            break;
+        case QEvent::MouseButtonPress:
+            msg.message = WM_LBUTTONDOWN + 3 * column;
+            break;
+        case QEvent::MouseButtonRelease:
+            msg.message = WM_LBUTTONUP + 3 * column;
+            break;
+        default:
+            msg.message = WM_LBUTTONDBLCLK + 3 * column;
+            break;
+        }
+        uintptr_t keys = 0;
+        if (me->buttons() & Qt::LeftButton)
+            keys |= 0x01;
+        if (me->buttons() & Qt::RightButton)
+            keys |= 0x02;
+        if (me->modifiers() & Qt::ShiftModifier)
+            keys |= 0x04;
+        if (me->modifiers() & Qt::ControlModifier)
+            keys |= 0x08;
+        if (me->buttons() & Qt::MiddleButton)
+            keys |= 0x10;
+        msg.wParam = keys;
+        QPoint local = me->position().toPoint();
+        msg.lParam = MakeLParam(local.x(), local.y());
+        msg.pt = me->globalPosition().toPoint();
+        msg.time = static_cast<uint32_t>(me->timestamp());
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        bool alt = (ke->modifiers() & Qt::AltModifier) || ke->key() == Qt::Key_Alt ||
+                   ke->key() == Qt::Key_F10;
+        bool system = alt && !(ke->modifiers() & Qt::ControlModifier);
+        bool down = event->type() == QEvent::KeyPress;
+        msg.message =
+            down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+        msg.wParam = VirtualKey(ke->key());
+        uint32_t l = 1;
+        if ((ke->modifiers() & Qt::AltModifier) || ke->key() == Qt::Key_Alt)
+            l |= 1u << 29;
+        if (down && ke->isAutoRepeat())
+            l |= 1u << 30;
+        if (!down)
+            l |= 3u << 30;
+        msg.lParam = static_cast<intptr_t>(l);
+        msg.pt = QCursor::pos();
+        msg.time = static_cast<uint32_t>(ke->timestamp());
+        break;
+    }
+    case QEvent::Wheel:
+        msg.message = WM_MOUSEWHEEL;
+        msg.pt = QCursor::pos();
+        msg.lParam = MakeLParam(msg.pt.x(), msg.pt.y());
+        break;
+    default:
+        return false;
+    }
+    msg.window = static_cast<QWindow*>(receiver);
+    msg.form = FormOfWindow(msg.window);
+    return true;
+}
+
+} // namespace
+
+class TApplication::Filter : public QObject {
+  public:
+    explicit Filter(TApplication* app) : m_app(app) {}
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == kMsgEventType) {
+            auto* me = static_cast<MsgEvent*>(event);
+            Guarded([&] { Deliver(*me); });
+            return true;
+        }
+        TMsg msg;
+        if (!m_app->OnMessage && m_app->m_events.empty())
+            return false;
+        if (!Translate(receiver, event, msg))
+            return false;
+        bool handled = false;
+        Guarded([&] { handled = m_app->DispatchMessage(msg); });
+        return handled;
+    }
+
+  private:
+    void Deliver(MsgEvent& event) {
+        TMsg msg = event.m_msg;
+        if (event.m_alive.expired())
+            return;
+        if (msg.message == kReleaseMessage) {
+            msg.form->Free();
+            return;
+        }
+        if (m_app->DispatchMessage(msg) || event.m_alive.expired() || !msg.form)
+            return;
+        switch (msg.message) {
+        case WM_CLOSE:
+            msg.form->Close();
+            break;
+        case WM_ACTIVATE:
+            if (msg.wParam != 0)
+                msg.form->BringToFront();
+            break;
+        default:
+            break;
+        }
+    }
+
+    TApplication* m_app;
+};
+
+// --- TApplication -------------------------------------------------------------
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+    if (g_application)
+        throw Exception("There is already an application object");
+    if (!qApp)
+        m_ownQApp = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallFontSubstitutions();
+    m_filter = std::make_unique<Filter>(this);
+    qApp->installEventFilter(m_filter.get());
+    m_owner = std::make_unique<QWidget>(nullptr, Qt::Tool);
+    m_owner->winId();
+    g_application = this;
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qApp->removeEventFilter(m_filter.get());
+    m_owner.reset();
+    QCoreApplication::removePostedEvents(m_filter.get());
+    m_filter.reset();
+    g_application = nullptr;
+    m_ownQApp.reset();
+}
+
+TApplication* TApplication::Instance() {
+    return g_application;
+}
+
+TApplication& Application() {
+    if (!g_application)
+        throw Exception("The application object has not been created");
+    return *g_application;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    m_title = title;
+    m_owner->setWindowTitle(ToQString(title));
+}
+
+TForm* TApplication::MainForm() const {
+    return m_mainAlive.expired() ? nullptr : m_mainForm;
+}
+
+void TApplication::SetMainForm(TForm* form) {
+    m_mainForm = form;
+    m_mainAlive = form ? form->Alive() : std::weak_ptr<void>();
+}
+
+QWidget* TApplication::OwnerWindow() const {
+    return m_owner.get();
+}
+
+void TApplication::KeepException(std::exception_ptr error) {
+    if (!m_kept)
+        m_kept = error;
+    if (QAbstractEventDispatcher* d = Dispatcher())
+        d->interrupt();
+}
+
+void TApplication::RethrowKept() {
+    if (m_kept) {
+        std::exception_ptr e = m_kept;
+        m_kept = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+bool TApplication::TakeQuit() {
+    if (m_quitRequested) {
+        m_quitRequested = false;
+        m_terminated = true;
+    }
+    return m_terminated;
+}
+
+void TApplication::Terminate() {
+    m_quitRequested = true;
+    if (QAbstractEventDispatcher* d = Dispatcher())
+        d->wakeUp();
+}
+
+void TApplication::ProcessMessages() {
+    Dispatcher()->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TakeQuit();
+    RethrowKept();
+}
+
+void TApplication::HandleMessage() {
+    if (TakeQuit())
+        return;
+    bool any = Dispatcher()->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RethrowKept();
+    if (TakeQuit())
+        return;
+    if (!any)
+        Idle();
+}
+
+void TApplication::Idle() {
+    bool done = true;
+    if (OnIdle)
+        OnIdle(*this, done);
+    std::vector<TApplicationEvents*> events = m_events;
+    for (TApplicationEvents* e : events)
+        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnIdle)
+            e->OnIdle(*e, done);
+    if (done && !m_quitRequested && !m_terminated) {
+        Dispatcher()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RethrowKept();
+    }
+}
+
+void TApplication::Run() {
+    TForm* main = MainForm();
+    if (!main)
+        return;
+    if (m_showMainForm)
+        main->Show();
+    do {
+        HandleMessage();
+    } while (!m_terminated);
+}
+
+void TApplication::PostMessage(TForm* form, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!form)
+        throw Exception("A message needs a form");
+    TMsg msg;
+    msg.form = form;
+    msg.window = form->WindowHandle();
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.pt = QCursor::pos();
+    QCoreApplication::postEvent(m_filter.get(), new MsgEvent(msg, form->Alive()));
+}
+
+bool TApplication::DispatchMessage(TMsg& msg) {
+    bool handled = false;
+    if (OnMessage)
+        OnMessage(msg, handled);
+    std::vector<TApplicationEvents*> events = m_events;
+    for (TApplicationEvents* e : events)
+        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnMessage)
+            e->OnMessage(msg, handled);
+    return handled;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    if (OnException) {
+        OnException(error);
+        return;
+    }
+    QMessageBox::critical(nullptr, ToQString(m_title), ToQString(error.what()));
+}
+
+void TApplication::AddEvents(TApplicationEvents* events) {
+    m_events.push_back(events);
+}
+
+void TApplication::RemoveEvents(TApplicationEvents* events) {
+    m_events.erase(std::remove(m_events.begin(), m_events.end(), events), m_events.end());
+}
+
+TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) {
+    Application().AddEvents(this);
+}
+
+TApplicationEvents::~TApplicationEvents() {
+    if (TApplication* app = TApplication::Instance())
+        app->RemoveEvents(this);
+}
+
+int RunApplication(int& argc, char** argv, const std::function<void(TApplication&)>& init) {
+    TApplication app(argc, argv);
+    if (init)
+        init(app);
+    app.Run();
+    return 0;
+}
+
+} // namespace diradev

@@ -1,0 +1,44 @@
+#include "platform/gui/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace diradev {
+
+void MoveWindow(QWidget* window, int x, int y, int width, int height, bool repaint) {
+    if (!window)
+        return;
+    if (!window->isWindow()) {
+        window->setGeometry(x, y, width, height);
+    } else {
+        // The frame's share of the outer size stays as it is.
+        QRect frame = window->frameGeometry();
+        QRect client = window->geometry();
+        int extraW = frame.width() - client.width();
+        int extraH = frame.height() - client.height();
+        window->move(x, y);
+        window->resize(std::max(0, width - extraW), std::max(0, height - extraH));
+    }
+    if (repaint)
+        window->update();
+}
+
+QRect GetWindowRect(const QWidget* window) {
+    return window ? window->frameGeometry() : QRect();
+}
+
+QSize PrimaryScreenSize() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(0, 0);
+}
+
+int ScreenWidth() {
+    return PrimaryScreenSize().width();
+}
+
+int ScreenHeight() {
+    return PrimaryScreenSize().height();
+}
+
+} // namespace diradev

@@ -1,0 +1,24 @@
+// Moving windows (MoveWindow) and the primary screen's size.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace diradev {
+
+// Places the window: for a top-level window (x, y, width, height) is its
+// outer rectangle, frame included, as on Windows; for a child it is its
+// rectangle in the parent. With repaint the window is redrawn.
+void MoveWindow(QWidget* window, int x, int y, int width, int height, bool repaint);
+
+// The outer rectangle of a top-level window in screen coordinates (GetWindowRect).
+QRect GetWindowRect(const QWidget* window);
+
+// The primary screen in pixels; 0 x 0 when there is none.
+QSize PrimaryScreenSize();
+int ScreenWidth();
+int ScreenHeight();
+
+} // namespace diradev

@@ -1,0 +1,141 @@
+#include "platform/NamedMutex.h"
+
+#include "foundation/Exception.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace diradev;
+using namespace diradev::test;
+
+namespace {
+
+class NamedMutexTest : public ::testing::Test {
+  protected:
+    void SetUp() override { env.Set("XDG_RUNTIME_DIR", dir.Path()); }
+    TempDir dir;
+    ScopedEnv env;
+};
+
+// A child process that holds the mutex until told to let go through a pipe.
+struct Holder {
+    pid_t pid = -1;
+    int release = -1;
+
+    explicit Holder(const std::string& name) {
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0)
+            throw std::runtime_error("pipe");
+        pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            close(go[1]);
+            int status = 0;
+            try {
+                TNamedMutex m(name);
+                char c = 1;
+                if (write(ready[1], &c, 1) != 1)
+                    status = 2;
+                if (read(go[0], &c, 1) < 0)
+                    status = 3;
+            } catch (...) {
+                status = 1;
+            }
+            _exit(status);
+        }
+        close(ready[1]);
+        close(go[0]);
+        release = go[1];
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1)
+            throw std::runtime_error("holder did not start");
+        close(ready[0]);
+    }
+    int Finish() {
+        close(release);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(NamedMutexTest, SeenByAnotherProcessOnlyWhileItsHolderLives) {
+    const std::string name = "Vantor Builder Screen Saver";
+    EXPECT_FALSE(TNamedMutex::OpenExisting(name));
+    Holder holder(name);
+    EXPECT_TRUE(TNamedMutex::OpenExisting(name));
+    EXPECT_FALSE(TNamedMutex::OpenExisting("Another Mutex"));
+    EXPECT_EQ(holder.Finish(), 0);
+    // The lock file stays, but nobody holds it any more.
+    EXPECT_FALSE(TNamedMutex::OpenExisting(name));
+}
+
+TEST_F(NamedMutexTest, OwnHandleCountsAndReleaseEndsIt) {
+    const std::string name = "Vantor Builder Screen Saver";
+    {
+        TNamedMutex mine(name);
+        EXPECT_TRUE(TNamedMutex::OpenExisting(name));
+        // A second creator joins the existing mutex, as CreateMutex does.
+        TNamedMutex again(name);
+        EXPECT_TRUE(TNamedMutex::OpenExisting(name));
+    }
+    EXPECT_FALSE(TNamedMutex::OpenExisting(name));
+}
+
+TEST_F(NamedMutexTest, ChildSeesParentsMutex) {
+    TNamedMutex mine("parent held");
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(TNamedMutex::OpenExisting("parent held") ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(NamedMutexTest, NamesStayInsideTheFolder) {
+    for (const std::string name :
+         {"../../etc/passwd", "a/b", "..", "/abs", "x%2Fy", "Vantor Builder Screen Saver"}) {
+        std::string path = TNamedMutex::LockFilePath(name);
+        ASSERT_EQ(path.rfind(dir.Path() + "/", 0), 0u) << path;
+        std::string file = path.substr(dir.Path().size() + 1);
+        EXPECT_EQ(file.find('/'), std::string::npos) << path;
+        EXPECT_EQ(file.find(".."), std::string::npos) << path;
+        TNamedMutex m(name);
+        EXPECT_TRUE(TNamedMutex::OpenExisting(name)) << name;
+    }
+    // Distinct names never share a file.
+    EXPECT_NE(TNamedMutex::LockFilePath("x/y"), TNamedMutex::LockFilePath("x%2Fy"));
+    EXPECT_THROW(TNamedMutex::LockFilePath(std::string(300, 'a')), EFileError);
+}
+
+TEST_F(NamedMutexTest, FallsBackToTheTemporaryFolderPerUser) {
+    env.Set("XDG_RUNTIME_DIR", std::nullopt);
+    env.Set("TMPDIR", dir.Path());
+    std::string path = TNamedMutex::LockFilePath("m");
+    EXPECT_EQ(path.rfind(dir.Path() + "/diradev-" + std::to_string(geteuid()) + "-", 0), 0u)
+        << path;
+    TNamedMutex m("m");
+    EXPECT_TRUE(TNamedMutex::OpenExisting("m"));
+}
+
+TEST_F(NamedMutexTest, AMissingRuntimeFolderFallsBackToTheTemporaryFolder) {
+    env.Set("XDG_RUNTIME_DIR", dir / "gone");
+    env.Set("TMPDIR", dir.Path());
+    EXPECT_EQ(TNamedMutex::LockFilePath("m").rfind(dir.Path() + "/diradev-", 0), 0u);
+    TNamedMutex m("m");
+    EXPECT_TRUE(TNamedMutex::OpenExisting("m"));
+}
+
+TEST_F(NamedMutexTest, RefusesALinkInPlaceOfTheLockFile) {
+    std::string path = TNamedMutex::LockFilePath("linked");
+    ASSERT_EQ(symlink((dir / "elsewhere").c_str(), path.c_str()), 0);
+    EXPECT_THROW(TNamedMutex("linked"), EFileError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+} // namespace

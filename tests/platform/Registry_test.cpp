@@ -1,0 +1,144 @@
+#include "platform/Registry.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace diradev;
+using namespace diradev::test;
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { env.Set("DIRADEV_REGISTRY", dir / "cfg/registry.ini"); }
+    std::string File() const { return dir / "cfg/registry.ini"; }
+    TempDir dir;
+    ScopedEnv env;
+};
+
+TEST_F(RegistryTest, FileNameFollowsTheSettings) {
+    EXPECT_EQ(TRegistry::FileName(), File());
+    env.Set("DIRADEV_REGISTRY", std::nullopt);
+    env.Set("XDG_CONFIG_HOME", dir / "xdg");
+    EXPECT_EQ(TRegistry::FileName(), dir / "xdg/diradev/registry.ini");
+    env.Set("XDG_CONFIG_HOME", std::nullopt);
+    env.Set("HOME", dir / "home");
+    EXPECT_EQ(TRegistry::FileName(), dir / "home/.config/diradev/registry.ini");
+}
+
+TEST_F(RegistryTest, InstallWritesTheSaverIntoTheDesktopKey) {
+    // What every user has, before anything was written.
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", false));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    reg.WriteString("SCRNSAVE.EXE", "/home/u/.local/share/diradev/diradev.scr");
+    reg.CloseKey();
+
+    std::string text = ReadText(File());
+    EXPECT_NE(text.find("[\\Control Panel\\Desktop]\nSCRNSAVE.EXE=/home/u/.local/share/diradev/"
+                        "diradev.scr\n"),
+              std::string::npos)
+        << text;
+    struct stat st;
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u); // private to the user
+
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey("control panel\\DESKTOP\\", false));
+    EXPECT_EQ(again.CurrentPath(), "\\Control Panel\\Desktop");
+    EXPECT_EQ(again.ReadString("scrnsave.exe"), "/home/u/.local/share/diradev/diradev.scr");
+    EXPECT_TRUE(again.ValueExists("SCRNSAVE.EXE"));
+    EXPECT_EQ(again.ReadString("missing"), "");
+}
+
+TEST_F(RegistryTest, KeysOpenOnlyWhenPresentOrCreated) {
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Quillmark", false));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_THROW(reg.WriteString("x", "y"), ERegistryException);
+
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Quillmark", true));
+    EXPECT_TRUE(reg.KeyExists("\\Software")); // parents exist through their children
+    ASSERT_TRUE(reg.OpenKey("Saver", true));  // below the open key
+    EXPECT_EQ(reg.CurrentPath(), "\\Software\\Quillmark\\Saver");
+    reg.WriteString("Name", "first");
+    reg.WriteString("name", "second"); // the same value
+    EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"Name"});
+    EXPECT_EQ(reg.ReadString("NAME"), "second");
+    EXPECT_TRUE(reg.DeleteValue("name"));
+    EXPECT_FALSE(reg.DeleteValue("name"));
+
+    EXPECT_TRUE(reg.DeleteKey("\\Software"));
+    EXPECT_FALSE(reg.KeyExists("\\Software\\Quillmark\\Saver"));
+    EXPECT_TRUE(reg.KeyExists("\\Control Panel\\Desktop"));
+}
+
+TEST_F(RegistryTest, AwkwardTextsSurviveTheFile) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Odd [key]=;%", true));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "default value"},           {"a=b", "x=y"},
+        {"[section]", "line1\r\nline2"}, {";comment", "100%"},
+        {"trailing ", " spaced "},
+    };
+    for (const auto& [name, value] : cases)
+        reg.WriteString(name, value);
+    TRegistry back;
+    ASSERT_TRUE(back.OpenKey("\\Odd [key]=;%", false));
+    for (const auto& [name, value] : cases)
+        EXPECT_EQ(back.ReadString(name), value) << name;
+}
+
+TEST_F(RegistryTest, MalformedFileIsAnErrorAndStaysAsItWas) {
+    std::filesystem::create_directories(dir / "cfg");
+    const std::string bad = "[\\Control Panel\\Desktop]\nno equals sign here\n";
+    WriteText(File(), bad);
+    TRegistry reg;
+    try {
+        reg.OpenKey("\\Control Panel\\Desktop", true);
+        FAIL() << "expected an error";
+    } catch (const ERegistryException& e) {
+        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadText(File()), bad);
+}
+
+TEST_F(RegistryTest, FailedWriteKeepsTheOldFile) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", false));
+    reg.WriteString("A", "1");
+    const std::string before = ReadText(File());
+    // A file-size limit makes the write fail even for root (disk full alike).
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{static_cast<rlim_t>(before.size() + 16),
+                   static_cast<rlim_t>(before.size() + 16)};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        try {
+            TRegistry r;
+            r.OpenKey("\\Control Panel\\Desktop", false);
+            r.WriteString("B", std::string(4096, 'x'));
+        } catch (const EFileError&) {
+            _exit(7);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(ReadText(File()), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cfg"), {}),
+              1); // no leftovers
+}
+
+} // namespace
