@@ -61,12 +61,16 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     int32_t GetTop() const override { return Top(); }
     int32_t GetWidth() const override { return Width(); }
     int32_t GetHeight() const override { return Height(); }
-    TWindowState GetWindowState() const override { return WindowState(); }
+    int32_t GetWindowState() const override { return WindowState(); }
     void SetLeft(int32_t value) override { TForm::SetLeft(value); }
     void SetTop(int32_t value) override { TForm::SetTop(value); }
     void SetWidth(int32_t value) override { TForm::SetWidth(value); }
     void SetHeight(int32_t value) override { TForm::SetHeight(value); }
-    void SetWindowState(TWindowState value) override { TForm::SetWindowState(value); }
+    void SetWindowState(int32_t value) override {
+        TForm::SetWindowState(value == wsMinimized   ? wsMinimized
+                              : value == wsMaximized ? wsMaximized
+                                                     : wsNormal);
+    }
 
     // The designed controls.
     TImage* imgBackground;
