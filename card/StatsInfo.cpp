@@ -18,10 +18,9 @@ void SetCellFont(TBitmap& picture) {
     picture.Canvas().Brush.Style = bsClear;
 }
 
+// The grid's handler has the controls' own mouse-move signature.
 TMouseMoveEvent Forward(const TFigureMouseMoveHandler& handler) {
-    if (!handler)
-        return {};
-    return [handler](TControl& sender, TShiftState, int x, int y) { handler(&sender, x, y); };
+    return handler;
 }
 
 } // namespace

@@ -36,7 +36,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void RequestShow(const RefPtr<IFigure>& figure);
 
     // The handlers, as the controls call them.
-    void FigureMouseMove(void* sender, int32_t x, int32_t y);
+    void FigureMouseMove(TControl& sender, unsigned shift, int x, int y);
     void ImgFactionMouseMove();
     void ImgFigureMouseMove();
     void sbfrontClick(TComponent& sender);
