@@ -58,9 +58,24 @@ struct TSession {
     RefPtr<IFigure> Next() { return figures[rng() % figures.size()]; }
 };
 
+std::unique_ptr<TSession> TheSession;
+
 TSession& Session() {
-    static TSession session;
-    return session;
+    if (!TheSession)
+        TheSession = std::make_unique<TSession>();
+    return *TheSession;
+}
+
+// The card, the figures and the game go before the application object, and
+// all of them before the end of main.
+void EndSession() {
+    if (!TheSession)
+        return;
+    TheSession->card->Free();
+    TheSession->figures.clear();
+    StopGame();
+    TheSession->app.reset();
+    TheSession.reset();
 }
 
 } // namespace
@@ -105,6 +120,7 @@ int CountMode(int argc, char** argv) {
         TSession& s = Session();
         for (int i = 0; i < times; ++i)
             cardpage_bench_page(s, s.Next());
+        EndSession();
     } else {
         std::string_view bytes = ResourceData("DASKBG1_JPG");
         for (int i = 0; i < times; ++i)
@@ -121,9 +137,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The card and the game go before the application object.
-    if (Session().card)
-        Session().card->Free();
-    StopGame();
+    EndSession();
     return 0;
 }
