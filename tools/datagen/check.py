@@ -2,10 +2,12 @@
 """Checks the figure data file: its form, that the figures exercise every rule
 of the format, and that the generator gives the same bytes again.
 
-Usage: check.py [--regenerate] [DATAFILE]   (default: resources/DEREDURUVO.xml)
+Usage: check.py [--regenerate | --summary] [DATAFILE]
+       (default: resources/DEREDURUVO.xml)
 
 With --regenerate only the regeneration is checked: the generator, run twice
 under different hash seeds, must give the bytes of DATAFILE (and of figures.tsv).
+With --summary it lists which figures exercise which rule, and checks nothing.
 
 Prints every failed check and exits 1 if there is one.
 """
@@ -237,6 +239,21 @@ def check_figure(c, fig, numbers, used):
         used["variant"] += 1
 
 
+def check_sample_lists(c, numbers):
+    """The sample list files of the tests name figures of this file."""
+    folder = os.path.join(HERE, "..", "..", "tests", "data")
+    if not os.path.isdir(folder):
+        return
+    for name in sorted(os.listdir(folder)):
+        if not (name.startswith("army") and name.endswith(".xml")):
+            continue
+        root = ET.parse(os.path.join(folder, name)).getroot()
+        for child in root:
+            ident = child.get("id", "")
+            if re.fullmatch(r"[DF]\d{3}", ident):
+                c.expect(ident in numbers, "%s names %s, which is no figure" % (name, ident))
+
+
 def check_document(c, data):
     check_bytes(c, data)
     try:
@@ -292,6 +309,10 @@ def check_document(c, data):
     mismatch = [f for f in figs
                 if f.get("release") != vocab.RELEASES["DF".index(f.get("num", "D")[0])]]
     c.expect(len(mismatch) >= 1, "no figure whose release value disagrees with its number")
+    most = max((len(figure_abilities(f)) for f in figs if value(f, "mount", "").lower() != "mech"),
+               default=0)
+    c.expect(most == 16, "no non-mech fills all sixteen ability slots (most: %d)" % most)
+    check_sample_lists(c, numbers)
     shared = {}
     for fig in figs:
         if value(fig, "sculpt"):
@@ -319,14 +340,62 @@ def check_regeneration(c, data, path):
                 c.expect(a.read() == b.read(), "%s is not the generator's output" % name)
 
 
+def summary(data):
+    """Lines "rule: count: numbers" saying which figures exercise which rule."""
+    root = ET.fromstring(data.decode("ascii", "replace"))
+    rules = {}
+
+    def add(rule, num):
+        rules.setdefault(rule, []).append(num)
+
+    for f in root:
+        n = value(f, "num")
+        mount = value(f, "mount")
+        for key in ("mount", "rank", "rarity", "arc"):
+            add("%s %s" % (key, value(f, key)), n)
+        add("clicks %02d" % len(f.findall("stats")), n)
+        if value(f, "faction") not in vocab.FACTIONS:
+            add("faction text " + value(f, "faction"), n)
+        if value(f, "release") != vocab.RELEASES["DF".index(n[0])]:
+            add("release value other than the number's", n)
+        for key in ("pilot", "sculpt", "keywords", "capacity"):
+            if value(f, key):
+                add(key, n)
+        for tag in ("tip", "tip2", "flavor", "artillery", "variant"):
+            if f.find(tag) is not None:
+                add(tag, n)
+        for child in f:
+            if child.tag not in ("tip", "tip2", "flavor", "stats", "artillery", "variant"):
+                add("value as child element " + child.tag, n)
+        if mount.lower() == "mech":
+            add("safeheat " + value(f, "safeheat"), n)
+            add("vents " + value(f, "vents"), n)
+            if value(f, "secondarytype").islower():
+                add("secondarytype in lower case", n)
+        for st in f.findall("stats"):
+            for k in st.attrib:
+                if k in vocab.EX_INDEX and n not in rules.get("token " + k, []):
+                    add("token " + k, n)
+    out = []
+    for rule in sorted(rules):
+        nums = rules[rule]
+        out.append("%s: %d: %s%s" % (rule, len(nums), " ".join(nums[:10]),
+                                     " ..." if len(nums) > 10 else ""))
+    return out
+
+
 def main(argv):
     args = argv[1:]
     regenerate = "--regenerate" in args
-    args = [a for a in args if a != "--regenerate"]
+    show_summary = "--summary" in args
+    args = [a for a in args if a not in ("--regenerate", "--summary")]
     path = args[0] if args else os.path.join(HERE, "..", "..", "resources",
                                                       "DEREDURUVO.xml")
     with open(path, "rb") as fh:
         data = fh.read()
+    if show_summary:
+        print("\n".join(summary(data)))
+        return 0
     c = Checker()
     if regenerate:
         check_regeneration(c, data, path)

@@ -1047,15 +1047,13 @@ def faction_badge(index):
 
 def chevrons(n, col):
     c = Canvas(41, 17, WHITE)
-    w = 9.0
-    x0 = 20.5 - (n * w + (n - 1) * 2.5) / 2
+    w, gap = 10.0, 2.4
+    x0 = 20.5 - (n * w + (n - 1) * gap) / 2
     for i in range(n):
-        x = x0 + i * (w + 2.5)
-        pts = [(x, 12), (x + w / 2, 3), (x + w, 12), (x + w, 15.5), (x + w / 2, 7), (x, 15.5)]
-        c.poly(pts, darken(col, 0.45))
-        inner = [(x + 1, 12.4), (x + w / 2, 4.8), (x + w - 1, 12.4), (x + w - 1, 13.8),
-                 (x + w / 2, 8.7), (x + 1, 13.8)]
-        c.poly(inner, col)
+        x = x0 + i * (w + gap)
+        pts = [(x + 0.8, 14), (x + w / 2, 3.6), (x + w - 0.8, 14)]
+        c.line(pts, darken(col, 0.5), 4.6)
+        c.line(pts, col, 3.0)
     return c.result()
 
 
@@ -1614,6 +1612,9 @@ def card_background():
     c.rect(0, 68, W, 69, (0xF4, 0xF6, 0xF8))
     # A recessed plate behind the figure picture.
     c.rrect(18, 70, 184, 236, 6, (0xD4, 0xDC, 0xE4), (0xB0, 0xBC, 0xC8), 1)
+    # The game's name, faint, in the header right of the range label.
+    c.text(414, 34, "B R O N T A R", 17, (0xAE, 0xBA, 0xC8), serif=True)
+    c.rect(338, 47, 490, 48, (0xB8, 0xC4, 0xD0))
     # Corner rivets on the header.
     for x in (6, W - 7):
         c.circle(x, 60, 2.2, (0xA0, 0xAC, 0xB8))
@@ -1628,8 +1629,8 @@ def collect(figs, manifest):
     cell = (CELL, CELL)
 
     # Fall-backs and the card background.
-    reg.add("INA_JPG", (FIG, FIG), "fall-back JPEG picture (Part 4.1 loaders)", missing_picture, "jpg")
-    reg.add("INA_BMP", cell, "fall-back bitmap (Part 4.1 loaders; cells show it when a name is missing)",
+    reg.add("INA_JPG", (FIG, FIG), "fall-back JPEG picture of the picture loaders", missing_picture, "jpg")
+    reg.add("INA_BMP", cell, "fall-back bitmap of the picture loaders (a cell whose bitmap is missing shows it)",
             missing_bitmap)
     reg.add("DASKBG1_JPG", (508, 357), "card background imgBackground (card form 508 x 357)",
             card_background, "jpg")
@@ -1670,10 +1671,12 @@ def collect(figs, manifest):
                 lambda b=back, f=fore, g=glyph: ability_icon(b, f, g, 16))
 
     # Header cells of the dial.
-    speed = [("speed_foot", "boot"), ("speed_hover", "hover"), ("speed_wheeled", "wheel"),
-             ("speed_tracked", "track"), ("speed_mech", "mechleg")]
-    for name, glyph in speed:
-        reg.add(name, cell, "dial header: speed row", lambda g=glyph: white_icon(g, (0x18, 0x30, 0x60)))
+    speed = [("speed_foot", "boot", "Foot"), ("speed_hover", "hover", "Hover and InfantryHover"),
+             ("speed_wheeled", "wheel", "Wheeled"), ("speed_tracked", "track", "Tracked"),
+             ("speed_mech", "mechleg", "Mech")]
+    for name, glyph, mounts in speed:
+        reg.add(name, cell, "dial header: speed row (%s)" % mounts,
+                lambda g=glyph: white_icon(g, (0x18, 0x30, 0x60)))
     reg.add("attack", cell, "dial header: attack row", lambda: white_icon("target", (0xB0, 0x18, 0x18)))
     reg.add("attack_infantrymedic", cell, "dial header: attack row of a medic (name begins with M)",
             infantrymedic_icon)
