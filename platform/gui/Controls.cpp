@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "platform/gui/ControlWidget.h"
+#include "platform/gui/CrashReporter.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtText.h"
 
@@ -9,8 +10,6 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace diradev {
 
@@ -22,14 +21,7 @@ void Guarded(const std::function<void()>& handler) noexcept {
             app->KeepException(std::current_exception());
             return;
         }
-        try {
-            throw;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        } catch (...) {
-            std::fprintf(stderr, "Unknown error\n");
-        }
-        std::_Exit(1);
+        ReportFatalError(std::current_exception());
     }
 }
 

@@ -45,8 +45,8 @@ enum TCursor { crDefault, crArrow, crHandPoint, crIBeam, crCross, crHourGlass, c
 // Runs a handler called from Qt. Qt must not see an exception pass through its
 // frames: one raised here is kept by the application object and raised again
 // where its message loop returns to our code (Run, HandleMessage,
-// ProcessMessages, ShowModal). Without an application object it ends the
-// process with the message.
+// ProcessMessages, ShowModal). Without an application object it goes to the
+// crash reporter.
 void Guarded(const std::function<void()>& handler) noexcept;
 
 // The owner of other components: it frees them when it is freed.

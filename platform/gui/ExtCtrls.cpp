@@ -91,8 +91,8 @@ void TBevel::SetStyle(TBevelStyle style) {
 }
 
 void TBevel::Paint(QPainter& painter) {
-    QColor dark = ColorToQColor(clBtnShadow);
-    QColor light = ColorToQColor(clBtnHighlight);
+    QColor dark = ControlColor(clBtnShadow);
+    QColor light = ControlColor(clBtnHighlight);
     QColor first = m_style == bsLowered ? dark : light;
     QColor second = m_style == bsLowered ? light : dark;
     int w = Width(), h = Height();

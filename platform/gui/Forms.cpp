@@ -261,7 +261,7 @@ void TForm::UpdateScrollBars() {
 void TForm::ChildChanged(TControl&) { UpdateScrollBars(); }
 
 void TForm::ColorChanged() {
-    QColor c = ColorToQColor(Color());
+    QColor c = ControlColor(Color());
     for (QWidget* w : {Widget(), m_viewport.data(), m_client.data()}) {
         if (!w)
             continue;

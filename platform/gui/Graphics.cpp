@@ -10,7 +10,7 @@
 
 namespace diradev {
 
-QColor ColorToQColor(TColor color) {
+QColor ControlColor(TColor color) {
     auto v = static_cast<uint32_t>(color);
     if (v & 0x80000000u) {
         QPalette pal = QApplication::palette();
@@ -37,11 +37,7 @@ QColor ColorToQColor(TColor color) {
             return pal.color(QPalette::Window);
         }
     }
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-TColor QColorToColor(const QColor& color) {
-    return RGB(color.red(), color.green(), color.blue());
+    return ColorToQColor(color);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Colours, fonts and pictures as the forms use them, mapped onto Qt.
 #pragma once
 
+#include "platform/gui/Bitmap.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -10,15 +12,13 @@
 
 namespace diradev {
 
-// A Windows colour value: red in the low byte, blue in the third. Values with
-// the high bit set name a system colour (0x80000000 + its index).
-using TColor = int32_t;
-
+// Colours are Windows colour values (TColor, red in the low byte, from
+// Bitmap.h). Values with the high bit set name a system colour (0x80000000 +
+// its index), resolved from the application palette.
 constexpr TColor RGB(int r, int g, int b) {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 
-inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
 inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clNavy = 0x800000;
@@ -27,8 +27,7 @@ inline constexpr TColor clGray = 0x808080;
 inline constexpr TColor clSilver = 0xC0C0C0;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
+inline constexpr TColor clSystemColor = 0x80000000u;
 inline constexpr TColor clWindow = clSystemColor | 5;
 inline constexpr TColor clWindowText = clSystemColor | 8;
 inline constexpr TColor clBtnFace = clSystemColor | 15;
@@ -39,13 +38,10 @@ inline constexpr TColor cl3DDkShadow = clSystemColor | 21;
 inline constexpr TColor cl3DLight = clSystemColor | 22;
 inline constexpr TColor clInfoBk = clSystemColor | 24;
 
-// The Qt colour of a Windows colour value; system colours come from the
-// application palette.
-QColor ColorToQColor(TColor color);
-// The Windows colour value of an opaque Qt colour.
-TColor QColorToColor(const QColor& color);
+// The Qt colour of a control's colour, system colours included.
+QColor ControlColor(TColor color);
 
-enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+// TFontStyle bits (Bitmap.h).
 using TFontStyles = unsigned;
 
 // Fonts are sized as on a 96 dpi screen whatever the real one: the layouts are

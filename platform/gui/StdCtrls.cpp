@@ -181,9 +181,9 @@ void TLabel::AdjustBounds() {
 void TLabel::Paint(QPainter& painter) {
     QRect r = Widget()->rect();
     if (!m_transparent)
-        painter.fillRect(r, ColorToQColor(Color()));
+        painter.fillRect(r, ControlColor(Color()));
     painter.setFont(Font().ToQFont());
-    painter.setPen(Enabled() ? ColorToQColor(Font().Color()) : ColorToQColor(clBtnShadow));
+    painter.setPen(Enabled() ? ControlColor(Font().Color()) : ControlColor(clBtnShadow));
     painter.drawText(r, TextFlags(), DisplayText());
 }
 
@@ -340,14 +340,14 @@ void TMemo::SetWordWrap(bool wordWrap) {
 
 void TMemo::ColorChanged() {
     QPalette pal = Edit()->palette();
-    pal.setColor(QPalette::Base, ColorToQColor(Color()));
+    pal.setColor(QPalette::Base, ControlColor(Color()));
     Edit()->setPalette(pal);
 }
 
 void TMemo::FontChanged() {
     TControl::FontChanged();
     QPalette pal = Edit()->palette();
-    pal.setColor(QPalette::Text, ColorToQColor(Font().Color()));
+    pal.setColor(QPalette::Text, ControlColor(Font().Color()));
     Edit()->setPalette(pal);
 }
 
@@ -412,7 +412,7 @@ void TListBox::SetItemIndex(int index) {
 
 void TListBox::ColorChanged() {
     QPalette pal = List()->palette();
-    pal.setColor(QPalette::Base, ColorToQColor(Color()));
+    pal.setColor(QPalette::Base, ControlColor(Color()));
     List()->setPalette(pal);
 }
 
