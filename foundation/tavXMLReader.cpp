@@ -40,22 +40,35 @@ inline char* Find(char* b, char* e, char c) {
     return b < e ? static_cast<char*>(std::memchr(b, c, static_cast<size_t>(e - b))) : nullptr;
 }
 
-// Whether [b, e) holds an odd number of double quotes.
-bool OddQuotes(const char* b, const char* e) {
+// Whether [b, e) holds an odd number of double quotes; sets Breaks when it
+// holds a CR or a TAB.
+bool OddQuotes(const char* b, const char* e, bool& breaks) {
     unsigned odd = 0;
 #ifdef __SSE2__
     const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
     unsigned folded = 0;
+    __m128i seen = _mm_setzero_si128();
     while (e - b >= 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         folded ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, tab)));
         b += 16;
     }
     odd = static_cast<unsigned>(__builtin_parity(folded));
+    breaks |= _mm_movemask_epi8(seen) != 0;
 #endif
-    for (; b < e; ++b)
+    for (; b < e; ++b) {
         odd ^= (*b == '"');
+        breaks |= *b == '\r' || *b == '\t';
+    }
     return odd != 0;
+}
+
+bool OddQuotes(const char* b, const char* e) {
+    bool breaks = false;
+    return OddQuotes(b, e, breaks);
 }
 
 // Trims characters 0 to 32 from both ends of [b, e).
@@ -275,8 +288,10 @@ void TtavXMLTree::Tokenize() {
     char* const T = m_text.data();
     const size_t L = m_text.size();
     char* const end = T + L;
-    auto emit = [&](TXMLTokenKind kind, const char* b, const char* e) {
-        tokens.push_back({kind, static_cast<size_t>(b - T), static_cast<size_t>(e - b)});
+    tokens.reserve(L / 64 + 16);
+    // The text is shorter than 4 GB (checked by the parse), so offsets fit.
+    auto emit = [&](TXMLTokenKind kind, const char* b, const char* e, bool breaks = true) {
+        tokens.push_back({static_cast<uint32_t>(b - T), static_cast<uint32_t>(e - b), kind, breaks});
     };
     auto text = [&](char* b, char* e) {
         Trim(b, e);
@@ -322,13 +337,15 @@ void TtavXMLTree::Tokenize() {
             continue;
         }
         char* gt = nullptr;
+        bool breaks = true;
         if (lastGt && lt < lastGt) {
             if (!failedAt) {
                 const char* from = lt + 1;
                 bool odd = false;
+                breaks = false;
                 for (;;) {
                     const char* g = Find(from, lastGt + 1, '>');
-                    odd ^= OddQuotes(from, g);
+                    odd ^= OddQuotes(from, g, breaks);
                     if (!odd) {
                         gt = const_cast<char*>(g);
                         break;
@@ -355,15 +372,15 @@ void TtavXMLTree::Tokenize() {
         char* ge = gt;
         p = gt + 1;
         if (g < ge && *g == '/') {
-            emit(xmldetail::tkClose, g + 1, ge);
+            emit(xmldetail::tkClose, g + 1, ge, breaks);
         } else if (g < ge && ge[-1] == '/') {
-            emit(xmldetail::tkEmpty, g, ge - 1);
+            emit(xmldetail::tkEmpty, g, ge - 1, breaks);
         } else {
             char* b = g;
             char* e = ge;
             Trim(b, e);
             if (b < e)
-                emit(xmldetail::tkOpen, b, e);
+                emit(xmldetail::tkOpen, b, e, breaks);
         }
     }
 }
@@ -389,30 +406,39 @@ void TtavXMLNode::BuildFromTokens() {
     // without the "/" of an empty-element tag: the blank the format inserts
     // before that "/" only ends a name that has no blank of its own.
     auto parseTag = [&](TtavXMLNode* node, char* b, char* e) {
-        char* s = Find(b, e, ' ');
-        if (!s) {
-            node->m_name.Borrow(b, static_cast<size_t>(e - b));
-            return;
-        }
+        // Names and values are short: plain loops beat library searches here.
+        char* s = b;
+        while (s < e && *s != ' ')
+            ++s;
         node->m_name.Borrow(b, static_cast<size_t>(s - b));
         char* pos = s;
         while (pos < e) {
-            char* eq = Find(pos, e, '=');
-            if (!eq)
-                break;
-            char* q1 = Find(eq, e, '"');
-            if (!q1)
-                break;
-            char* q2 = Find(q1 + 1, e, '"');
-            if (!q2)
+            char* eq = pos;
+            while (eq < e && *eq != '=')
+                ++eq;
+            char* q1 = eq;
+            while (q1 < e && *q1 != '"')
+                ++q1;
+            if (q1 == e)
+                break; // no "=", or no quote after it
+            char* v = q1 + 1;
+            char* q2 = v;
+            bool amp = false;
+            while (q2 < e && *q2 != '"') {
+                amp |= *q2 == '&';
+                ++q2;
+            }
+            if (q2 == e)
                 break;
             char* nb = pos;
             char* ne = eq;
             Trim(nb, ne);
-            size_t n = xmldetail::UnescapeInPlace(q1 + 1, static_cast<size_t>(q2 - q1 - 1));
+            size_t n = static_cast<size_t>(q2 - v);
+            if (amp)
+                n = xmldetail::UnescapeInPlace(v, n);
             TtavXMLAttribute* a = tree.NewAttribute();
             a->m_name.Borrow(nb, static_cast<size_t>(ne - nb));
-            a->m_text.Borrow(q1 + 1, n);
+            a->m_text.Borrow(v, n);
             scratch.push_back(a);
             pos = q2 + 1;
         }
@@ -426,7 +452,8 @@ void TtavXMLNode::BuildFromTokens() {
         char* b = T + t.begin;
         char* e = b + t.size;
         if (t.kind == xmldetail::tkOpen) {
-            e = JoinLineBreaks(b, e); // already trimmed by the tokenizer
+            if (t.breaks) // already trimmed by the tokenizer
+                e = JoinLineBreaks(b, e);
         } else {
             char* slash = e;
             while (b < e && IsBlank(*b))
@@ -436,7 +463,8 @@ void TtavXMLNode::BuildFromTokens() {
                 child->m_name.Borrow(slash, 1);
                 return child;
             }
-            e = JoinLineBreaks(b, e);
+            if (t.breaks)
+                e = JoinLineBreaks(b, e);
         }
         parseTag(child, b, e);
         return child;
@@ -495,6 +523,8 @@ void TtavXMLTree::Parse(std::string text) {
     m_name.Own();
     m_value.Own();
     m_text = xmldetail::NormalizeLines(std::move(text));
+    if (m_text.size() > UINT32_MAX)
+        throw ERangeError("Text of 4 GB or more");
     Tokenize();
     BuildFromTokens();
     // Nothing reads the tokens after the build.

@@ -14,11 +14,7 @@ namespace diradev {
 
 namespace xmldetail {
 
-void TXMLText::Borrow(const char* data, size_t size) {
-    m_own.reset();
-    m_data = data;
-    m_size = CheckedCast<uint32_t>(size);
-}
+void TXMLText::TooLong() { throw ERangeError("Text of 4 GB or more"); }
 
 void TXMLText::Assign(std::string_view s) {
     if (s.empty()) {

@@ -47,7 +47,13 @@ class TXMLText {
     std::string_view View() const { return {m_data, m_size}; }
     bool Empty() const { return m_size == 0; }
     // Points at bytes that outlive this text (owned by the tree).
-    void Borrow(const char* data, size_t size);
+    void Borrow(const char* data, size_t size) {
+        if (size > UINT32_MAX)
+            TooLong();
+        m_own.reset();
+        m_data = data;
+        m_size = static_cast<uint32_t>(size);
+    }
     // Copies the bytes.
     void Assign(std::string_view s);
     // Turns a borrowed view into a copy of its own.
@@ -55,6 +61,7 @@ class TXMLText {
     void Clear();
 
   private:
+    [[noreturn]] static void TooLong();
     std::unique_ptr<char[]> m_own;
     const char* m_data = "";
     uint32_t m_size = 0;

@@ -18,9 +18,10 @@ namespace diradev::xmldetail {
 enum TXMLTokenKind : uint8_t { tkOpen, tkClose, tkEmpty, tkText, tkCData };
 
 struct TXMLToken {
+    uint32_t begin;
+    uint32_t size;
     TXMLTokenKind kind;
-    size_t begin;
-    size_t size;
+    bool breaks; // may hold a CR or TAB
 };
 
 // A node as the tree's pool holds it: constructed once per slot, released and
