@@ -29,9 +29,12 @@ template <class Base> class ControlWidget : public Base, public ControlLink {
   public:
     template <class... A>
     explicit ControlWidget(TControl* control, A&&... args)
-        : Base(std::forward<A>(args)...), ControlLink(control) {
+        : Base(std::forward<A>(args)...), ControlLink(nullptr) {
+        // The control is still being constructed: the events these send must
+        // not reach it.
         this->setMouseTracking(true);
         this->setAttribute(Qt::WA_NoMousePropagation);
+        m_control = control;
     }
 
   protected:
