@@ -309,11 +309,19 @@ void TScrnFrm::tmrMoveTimer(TComponent&) {
 void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     switch (msg.message) {
     case WM_MOUSEMOVE: {
-        // The window covers the screen, so its client coordinates are screen
-        // coordinates; the screen position also holds for events that reach
-        // the card or arrive before the window is maximised.
+        // Once maximised the form's client coordinates are screen
+        // coordinates; adding its origin keeps that true for a move taken
+        // before, and messages of other windows bring the screen position.
         int x = msg.pt.x();
         int y = msg.pt.y();
+        if (msg.form == this) {
+            QPoint origin = Widget()->geometry().topLeft();
+            // Signed words: with the capture a pointer left of or above the
+            // window (another monitor) gives negative client coordinates.
+            auto l = static_cast<std::uint32_t>(msg.lParam);
+            x = static_cast<std::int16_t>(l & 0xFFFFu) + origin.x();
+            y = static_cast<std::int16_t>(l >> 16) + origin.y();
+        }
         if (std::abs(x - FStartPoint.x()) > 10 || std::abs(y - FStartPoint.y()) > 10)
             Close();
         break;
