@@ -31,6 +31,14 @@ int SaverMain(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    try {
+        // Bad window ids are reported before any window exists.
+        const char* host = std::getenv("XSCREENSAVER_WINDOW");
+        ReadSaverCommandLine(SaverArguments(), host, [] { return TWindowId(1); });
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "diradev: %s\n", error.what());
+        return 1;
+    }
     CheckSingleInstance();
     int code = 0;
     try {
