@@ -16,8 +16,10 @@ inline QApplication* EnsureQApplication() {
     static int argc = 1;
     static char name[] = "saver_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return &app;
+    // Never destroyed: Qt's own statics go first at exit, and a static
+    // application object would then crash in its destructor.
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
 }
 
 class TAppFixture {

@@ -103,14 +103,14 @@ TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
 
     // It drifts: two screenshots apart, the card is elsewhere.
     TShot before = Screenshot(Dpy(), Root());
+    TRect rb = WindowRect(Dpy(), card);
     EXPECT_TRUE(WaitFor(
         [&] {
             TRect r2 = WindowRect(Dpy(), card);
-            return r2.x != r1.x && r2.y != r1.y;
+            return r2.x != rb.x && r2.y != rb.y;
         },
         5000));
-    TShot after = Screenshot(Dpy(), Root());
-    EXPECT_NE(before.pixels, after.pixels);
+    EXPECT_TRUE(WaitFor([&] { return Screenshot(Dpy(), Root()).pixels != before.pixels; }, 5000));
 
     // Its caption names rank, name and number; another figure follows.
     std::string first = WindowName(Dpy(), card);

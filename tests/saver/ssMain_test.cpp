@@ -88,16 +88,21 @@ TEST_F(SaverWindowTest, FirstCardPlaceUsesTheDesignSize) {
         form->Show();
         TForm* card = form->Card();
         ASSERT_NE(card, nullptr);
+        // Where it was placed: a frame that only shows up with the window
+        // moves the outer rectangle, not the client area.
+        QPoint placed = card->Widget()->geometry().topLeft();
+        SCOPED_TRACE(::testing::Message() << "screen " << w << "x" << h << ", card at "
+                                          << placed.x() << "," << placed.y());
         if (w - 579 >= 0) {
-            EXPECT_GE(card->Left(), 0);
-            EXPECT_LE(card->Left(), std::max(0, w - 580));
+            EXPECT_GE(placed.x(), 0);
+            EXPECT_LE(placed.x(), std::max(0, w - 580));
         }
         if (h < 704) {
-            EXPECT_GE(card->Top(), h - 704);
-            EXPECT_LE(card->Top(), -1);
+            EXPECT_GE(placed.y(), h - 704);
+            EXPECT_LE(placed.y(), -1);
         } else {
-            EXPECT_GE(card->Top(), 0);
-            EXPECT_LE(card->Top(), std::max(0, h - 705));
+            EXPECT_GE(placed.y(), 0);
+            EXPECT_LE(placed.y(), std::max(0, h - 705));
         }
     }
 }
