@@ -5,6 +5,18 @@
 # C++ source; a small generated table maps each name (the file name less its
 # last extension) to its bytes. Names that differ only in case stop the
 # configure step, because lookups ignore case.
+# Writes the file only when its content changes, so a re-run of CMake
+# rebuilds nothing (and no @...@ or ${...} in names is substituted).
+function(diradev_write_if_changed path content)
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${content}")
+endfunction()
+
 function(diradev_embed_resources target)
   cmake_parse_arguments(E "" "DIR" "" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false "${E_DIR}/*")
@@ -63,9 +75,8 @@ function(diradev_embed_resources target)
   endif()
 
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}")
-  # file(CONFIGURE) rewrites only on change, so a re-run of CMake rebuilds nothing.
-  file(CONFIGURE OUTPUT "${out}/ResourceData.s" CONTENT "${asm}" @ONLY)
-  file(CONFIGURE OUTPUT "${out}/ResourceTable.cpp" CONTENT
+  diradev_write_if_changed("${out}/ResourceData.s" "${asm}")
+  diradev_write_if_changed("${out}/ResourceTable.cpp"
 "// Generated from ${E_DIR}; do not edit.
 #include \"platform/ResourceTable.h\"
 
@@ -77,11 +88,14 @@ ${entries}};
 const std::size_t ResourceTableCount = ${index};
 
 } // namespace diradev
-" @ONLY)
+")
 
   add_library(${target} STATIC "${out}/ResourceData.s" "${out}/ResourceTable.cpp")
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
   # The assembler does not report .incbin inputs, so name them here: a changed
   # file re-assembles, a new or removed one re-runs the glob above.
   set_source_files_properties("${out}/ResourceData.s" PROPERTIES OBJECT_DEPENDS "${embedded}")
+  # The project's C++ flags reach the assembler too; clang warns that it has no use for them.
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANG_AND_ID:ASM,Clang>:-Wno-unused-command-line-argument>)
 endfunction()

@@ -144,7 +144,7 @@ void WritePrivateProfileString(const std::optional<std::string>& section,
     if (!key) {
         if (!range)
             return;
-        // Trailing blank lines before the next section stay as separators.
+        // The header with every line up to the next section, comments included.
         t.Lines.erase(t.Lines.begin() + static_cast<std::ptrdiff_t>(range->Header),
                       t.Lines.begin() + static_cast<std::ptrdiff_t>(range->End));
     } else if (!value) {

@@ -86,7 +86,8 @@ bool RunDecode(jpeg_decompress_struct* cinfo, TJpegError* err, const unsigned ch
     const bool inverted = cmyk && cinfo->saw_Adobe_marker; // Adobe stores CMYK inverted
     out->Width = static_cast<int>(cinfo->output_width);
     out->Height = static_cast<int>(cinfo->output_height);
-    out->Pixels.resize(static_cast<size_t>(cinfo->output_width) * cinfo->output_height);
+    // The pixels grow row by row, so a header that promises a large picture
+    // over a few bytes of data costs no more than the rows it really has.
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                  cinfo->output_width * comps, 1);
     while (cinfo->output_scanline < cinfo->output_height) {
@@ -95,6 +96,7 @@ bool RunDecode(jpeg_decompress_struct* cinfo, TJpegError* err, const unsigned ch
             *limit = "JPEG data ends too early";
             return true;
         }
+        out->Pixels.resize((y + 1) * cinfo->output_width);
         std::uint32_t* dst = out->Pixels.data() + y * cinfo->output_width;
         const JSAMPLE* src = row[0];
         for (JDIMENSION x = 0; x < cinfo->output_width; ++x, src += comps) {

@@ -57,7 +57,8 @@ std::string TNamedMutex::LockFilePath(const std::string& name) {
     if (encoded.size() > MaxEncodedName)
         throw EFileError("Mutex name too long: " + name);
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
+    struct stat st;
+    if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
         return std::string(runtime) + "/diradev-mutex-" + encoded + ".lock";
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = (tmp && tmp[0] == '/') ? tmp : "/tmp";

@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/Library.h"
 #include "platform/Registry.h"
+#include "platform/gui/ForeignWindow.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtText.h"
 #include "saver/ssMain.h"
@@ -75,7 +76,8 @@ int StandardBox(TSaverBoxKind kind, const std::string& text, const std::string& 
                     kind == sbError ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No));
     if (kind == sbQuestion)
         box.setDefaultButton(QMessageBox::Yes);
-    if (owner && IsForeignWindow(owner)) {
+    if (owner && owner <= 0xFFFFFFFFu &&
+        TForeignWindow(static_cast<std::uint32_t>(owner)).IsWindow()) {
         box.winId();
         if (QWindow* own = box.windowHandle()) {
             QWindow* foreign = QWindow::fromWinId(static_cast<WId>(owner));

@@ -2,7 +2,7 @@
 // the dispatch to the run modes.
 #pragma once
 
-#include "platform/gui/ForeignWindow.h"
+#include "platform/gui/EmbeddedWindow.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "platform/ScreenSaverFlag.h"
 #include "platform/gui/Cursor.h"
+#include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/MouseCapture.h"
 #include "platform/gui/WindowPlacement.h"
@@ -120,7 +121,8 @@ void TScrnFrm::FormCreate(TComponent&) {
         SetScreenSaverRunning(true);
         if (Embedded()) {
             // The daemon owns the input and ends the run with a signal.
-            m_hostSize = GetForeignWindowRect(HostWindow).size();
+            m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
+            m_hostSize = m_host->WindowRect().size();
             EmbedInForeignWindow(Widget(), HostWindow);
             SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
             return;
@@ -132,13 +134,14 @@ void TScrnFrm::FormCreate(TComponent&) {
 
     TApplication& app = Application();
     app.SetShowMainForm(false);
-    if (ParentWindow == 0 || !IsForeignWindow(ParentWindow)) {
+    TForeignWindow parent(ParentWindow);
+    if (ParentWindow == 0 || !parent.IsWindow()) {
         app.Terminate();
         return;
     }
-    while (!IsForeignWindowVisible(ParentWindow)) {
+    while (!parent.IsVisible()) {
         app.ProcessMessages();
-        if (!IsForeignWindow(ParentWindow)) {
+        if (!parent.IsWindow()) {
             app.Terminate();
             return;
         }
@@ -150,22 +153,20 @@ void TScrnFrm::FormCreate(TComponent&) {
 void TScrnFrm::DrawPreview() {
     ReleaseSingleInstance();
     {
-        TForeignCanvas canvas(ParentWindow);
-        QRect rect = GetForeignWindowRect(ParentWindow);
+        TForeignWindow parent(ParentWindow);
+        QRect rect = parent.WindowRect();
         int w = rect.width();
         int h = rect.height();
         bool drawn = false;
-        while (IsForeignWindowVisible(ParentWindow) && !drawn) {
+        while (parent.IsVisible() && !drawn) {
             int step = h / 5;
-            canvas.SetTextColor(clWhite);
-            canvas.SetBackColor(clBlack);
             const std::string lines[4] = {Application().Title(), "It's free!", "For updates visit",
                                           SaverWebAddress()};
             for (int i = 0; i < 4; ++i) {
-                int x = (w / 2) - (canvas.TextWidth(lines[i]) / 2);
-                canvas.TextOut(x, (i + 1) * step, lines[i]);
+                int x = (w / 2) - (parent.TextWidth(lines[i]) / 2);
+                parent.TextOut(x, (i + 1) * step, lines[i], clWhite, clBlack);
             }
-            canvas.Flush();
+            parent.Flush();
             drawn = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -271,7 +272,7 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
 }
 
 void TScrnFrm::FollowHost() {
-    QRect host = GetForeignWindowRect(HostWindow);
+    QRect host = m_host->WindowRect();
     if (host.isEmpty()) {
         // The daemon took its window away: nothing left to draw into.
         Close();

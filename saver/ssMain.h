@@ -22,6 +22,8 @@ std::int32_t RandomBetween(std::int32_t a, std::int32_t b);
 // Seeds the generator anew (tests).
 void SeedRandom(std::uint32_t seed);
 
+class TForeignWindow;
+
 class TScrnFrm : public TForm {
   public:
     explicit TScrnFrm(TComponent* owner);
@@ -66,6 +68,7 @@ class TScrnFrm : public TForm {
     std::weak_ptr<void> m_cardAlive;
     TApplicationEvents* m_hook = nullptr;
     bool m_covering = false;
+    std::unique_ptr<TForeignWindow> m_host;
     QSize m_hostSize;
     std::vector<QPointer<QWidget>> m_covers;
 };

@@ -7,6 +7,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -127,6 +130,53 @@ void TCanvas::FillRect(const QRect& rect) {
     p.fillRect(rect, ColorToQColor(Brush.Color));
 }
 
+void TCanvas::Shape(int x1, int y1, int x2, int y2, bool ellipse) {
+    if (m_image->isNull())
+        return;
+    QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                    QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+    if (r.isEmpty())
+        return;
+    QPainter p(m_image);
+    p.setRenderHint(QPainter::Antialiasing, ellipse);
+    const bool outline = Pen.Style == psSolid && Pen.Width > 0;
+    const int w = outline ? Pen.Width : 0;
+    // The outline lies inside the shape's rectangle.
+    QRectF area(r); // QRectF of a QRect spans its pixels fully
+    QRectF inner = area.adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
+    p.setPen(outline
+                 ? QPen(ColorToQColor(Pen.Color), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                 : QPen(Qt::NoPen));
+    p.setBrush(Brush.Style == bsSolid ? QBrush(ColorToQColor(Brush.Color)) : QBrush(Qt::NoBrush));
+    if (ellipse)
+        p.drawEllipse(outline ? inner : area);
+    else
+        p.drawRect(outline ? inner : area);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    Shape(x1, y1, x2, y2, false);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    Shape(x1, y1, x2, y2, true);
+}
+
+void TCanvas::MoveTo(int x, int y) {
+    m_penPos = QPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y) {
+    QPoint to(x, y);
+    if (!m_image->isNull() && Pen.Style == psSolid && Pen.Width > 0 && to != m_penPos) {
+        QPainter p(m_image);
+        p.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::FlatCap));
+        // A flat cap ends the line at its end point, leaving that pixel out as Windows does.
+        p.drawLine(m_penPos, to);
+    }
+    m_penPos = to;
+}
+
 TColor TCanvas::Pixel(int x, int y) const {
     if (!m_image->valid(x, y))
         return clInvalid;
@@ -148,6 +198,7 @@ TBitmap::TBitmap(const TBitmap& other)
     : Transparent(other.Transparent), m_image(other.m_image), m_canvas(&m_image) {
     m_canvas.Font = other.m_canvas.Font;
     m_canvas.Brush = other.m_canvas.Brush;
+    m_canvas.Pen = other.m_canvas.Pen;
 }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
@@ -156,6 +207,7 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
         Transparent = other.Transparent;
         m_canvas.Font = other.m_canvas.Font;
         m_canvas.Brush = other.m_canvas.Brush;
+        m_canvas.Pen = other.m_canvas.Pen;
     }
     return *this;
 }

@@ -24,6 +24,7 @@ QColor ColorToQColor(TColor color);
 TColor QColorToColor(const QColor& color);
 
 enum TBrushStyle { bsSolid, bsClear };
+enum TPenStyle { psSolid, psClear };
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
@@ -45,12 +46,19 @@ struct TCanvasBrush {
     TBrushStyle Style = bsSolid;
 };
 
+struct TCanvasPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = psSolid;
+};
+
 class TBitmap;
 
 class TCanvas {
   public:
     TCanvasFont Font;
     TCanvasBrush Brush;
+    TCanvasPen Pen;
 
     // Text with its top-left corner at (x, y), in Font.Color; with a solid
     // brush its cell is filled with Brush.Color first, a clear brush leaves
@@ -69,13 +77,24 @@ class TCanvas {
     void CopyRect(const QRect& dest, const TCanvas& source, const QRect& sourceRect);
     void FillRect(const QRect& rect); // with the brush, unless it is clear
 
+    // Shapes from (x1, y1) up to but not including (x2, y2): filled with the
+    // brush, outlined with the pen, as on Windows.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Ellipse(int x1, int y1, int x2, int y2);
+    // A line from the pen position to (x, y), which becomes the pen position;
+    // the end point itself is not drawn.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
 
   private:
     friend class TBitmap;
     explicit TCanvas(QImage* image) : m_image(image) {}
+    void Shape(int x1, int y1, int x2, int y2, bool ellipse);
     QImage* m_image;
+    QPoint m_penPos;
 };
 
 class TBitmap {

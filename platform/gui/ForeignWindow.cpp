@@ -1,44 +1,16 @@
 #include "platform/gui/ForeignWindow.h"
 
-#include <QWidget>
-#include <QWindow>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <mutex>
 
 namespace diradev {
 
 namespace {
 
-// Our own connection: Qt's is XCB and keeps its own error handling. Opened on
-// first use, closed when the process ends.
-class TXConnection {
-  public:
-    ~TXConnection() {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    Display* Get() {
-        std::call_once(m_once, [this] { m_display = XOpenDisplay(nullptr); });
-        return m_display;
-    }
-
-  private:
-    std::once_flag m_once;
-    Display* m_display = nullptr;
-};
-
-TXConnection g_connection;
-
-Display* Dpy() {
-    return g_connection.Get();
-}
-
-// Xlib's default handler ends the process on any error; a window that went
-// away between two calls is normal here, so errors are counted instead.
+// Xlib's default error handler ends the process, and a foreign window may
+// vanish at any moment; errors are caught and counted instead.
 int g_errors = 0;
+
 int CountError(Display*, XErrorEvent*) {
     ++g_errors;
     return 0;
@@ -48,155 +20,128 @@ class TErrorTrap {
   public:
     explicit TErrorTrap(Display* d) : m_display(d) {
         XSync(d, False);
-        g_errors = 0;
-        m_previous = XSetErrorHandler(CountError);
+        m_before = g_errors;
+        m_old = XSetErrorHandler(CountError);
     }
     ~TErrorTrap() {
         XSync(m_display, False);
-        XSetErrorHandler(m_previous);
+        XSetErrorHandler(m_old);
     }
     bool Failed() {
         XSync(m_display, False);
-        return g_errors != 0;
+        return g_errors != m_before;
     }
 
   private:
     Display* m_display;
-    int (*m_previous)(Display*, XErrorEvent*) = nullptr;
+    XErrorHandler m_old;
+    int m_before;
 };
 
-bool Attributes(TWindowId window, XWindowAttributes& attributes) {
-    Display* d = Dpy();
-    if (!d || window == 0 || window > 0xFFFFFFFFu)
-        return false;
-    TErrorTrap trap(d);
-    Status ok = XGetWindowAttributes(d, static_cast<Window>(window), &attributes);
-    return ok != 0 && !trap.Failed();
+Display* D(void* p) {
+    return static_cast<Display*>(p);
 }
 
-unsigned long Pixel(Display* d, TColor color) {
-    QColor c = ControlColor(color);
+unsigned long PixelOf(Display* d, Colormap map, TColor c) {
     XColor xc{};
-    xc.red = static_cast<unsigned short>(c.red() * 257);
-    xc.green = static_cast<unsigned short>(c.green() * 257);
-    xc.blue = static_cast<unsigned short>(c.blue() * 257);
+    xc.red = static_cast<unsigned short>((c & 0xFF) * 257);
+    xc.green = static_cast<unsigned short>(((c >> 8) & 0xFF) * 257);
+    xc.blue = static_cast<unsigned short>(((c >> 16) & 0xFF) * 257);
     xc.flags = DoRed | DoGreen | DoBlue;
-    if (XAllocColor(d, DefaultColormap(d, DefaultScreen(d)), &xc))
+    if (XAllocColor(d, map, &xc))
         return xc.pixel;
-    return c.lightness() > 127 ? WhitePixel(d, DefaultScreen(d)) : BlackPixel(d, DefaultScreen(d));
+    int screen = DefaultScreen(d);
+    return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) > 382 ? WhitePixel(d, screen)
+                                                                     : BlackPixel(d, screen);
 }
 
 } // namespace
 
-bool IsForeignWindow(TWindowId window) {
-    XWindowAttributes a;
-    return Attributes(window, a);
+TForeignWindow::TForeignWindow(std::uint32_t handle) : m_handle(handle) {
+    m_display = XOpenDisplay(nullptr);
 }
 
-bool IsForeignWindowVisible(TWindowId window) {
-    XWindowAttributes a;
-    return Attributes(window, a) && a.map_state == IsViewable;
+TForeignWindow::~TForeignWindow() {
+    if (m_display)
+        XCloseDisplay(D(m_display));
 }
 
-QRect GetForeignWindowRect(TWindowId window) {
-    XWindowAttributes a;
-    if (!Attributes(window, a))
-        return {};
-    Display* d = Dpy();
+bool TForeignWindow::IsWindow() {
+    if (!m_display || m_handle == 0)
+        return false;
+    TErrorTrap trap(D(m_display));
+    XWindowAttributes attrs;
+    Status ok = XGetWindowAttributes(D(m_display), m_handle, &attrs);
+    return ok && !trap.Failed();
+}
+
+bool TForeignWindow::IsVisible() {
+    if (!m_display || m_handle == 0)
+        return false;
+    TErrorTrap trap(D(m_display));
+    XWindowAttributes attrs;
+    // IsViewable: mapped, and so are all its ancestors.
+    Status ok = XGetWindowAttributes(D(m_display), m_handle, &attrs);
+    return ok && !trap.Failed() && attrs.map_state == IsViewable;
+}
+
+QRect TForeignWindow::WindowRect() {
+    if (!m_display || m_handle == 0)
+        return QRect();
+    Display* d = D(m_display);
     TErrorTrap trap(d);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, m_handle, &attrs) || trap.Failed())
+        return QRect();
     int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(d, static_cast<Window>(window), a.root, 0, 0, &x, &y, &child);
-    if (trap.Failed())
-        return {};
-    return QRect(x - a.border_width, y - a.border_width, a.width + 2 * a.border_width,
-                 a.height + 2 * a.border_width);
+    Window child;
+    if (!XTranslateCoordinates(d, m_handle, attrs.root, 0, 0, &x, &y, &child) || trap.Failed())
+        return QRect();
+    int b = attrs.border_width;
+    return QRect(x - b, y - b, attrs.width + 2 * b, attrs.height + 2 * b);
 }
 
-TWindowId RootWindowId() {
-    Display* d = Dpy();
-    return d ? static_cast<TWindowId>(DefaultRootWindow(d)) : 0;
-}
-
-TForeignCanvas::TForeignCanvas(TWindowId window) : m_window(window) {
-    if (!IsForeignWindow(window))
-        return;
-    Display* d = Dpy();
-    TErrorTrap trap(d);
-    GC gc = XCreateGC(d, static_cast<Window>(window), 0, nullptr);
-    if (trap.Failed() || !gc)
-        return;
-    m_gc = gc;
-    m_font = XQueryFont(d, XGContextFromGC(gc));
-}
-
-TForeignCanvas::~TForeignCanvas() {
-    Display* d = Dpy();
-    if (!d)
-        return;
-    TErrorTrap trap(d);
-    if (m_font)
-        XFreeFontInfo(nullptr, static_cast<XFontStruct*>(m_font), 1);
-    if (m_gc)
-        XFreeGC(d, static_cast<GC>(m_gc));
-}
-
-void TForeignCanvas::SetTextColor(TColor color) {
-    if (m_gc)
-        XSetForeground(Dpy(), static_cast<GC>(m_gc), Pixel(Dpy(), color));
-}
-
-void TForeignCanvas::SetBackColor(TColor color) {
-    if (m_gc)
-        XSetBackground(Dpy(), static_cast<GC>(m_gc), Pixel(Dpy(), color));
-}
-
-int TForeignCanvas::TextWidth(const std::string& text) const {
-    if (!m_font)
+int TForeignWindow::TextWidth(std::string_view text) {
+    if (!IsWindow() || text.empty())
         return 0;
-    return XTextWidth(static_cast<XFontStruct*>(m_font), text.data(),
-                      static_cast<int>(text.size()));
-}
-
-int TForeignCanvas::TextHeight() const {
-    if (!m_font)
-        return 0;
-    auto* f = static_cast<XFontStruct*>(m_font);
-    return f->ascent + f->descent;
-}
-
-void TForeignCanvas::TextOut(int x, int y, const std::string& text) {
-    if (!m_gc)
-        return;
-    int ascent = m_font ? static_cast<XFontStruct*>(m_font)->ascent : 0;
-    Display* d = Dpy();
+    Display* d = D(m_display);
     TErrorTrap trap(d);
-    XDrawImageString(d, static_cast<Window>(m_window), static_cast<GC>(m_gc), x, y + ascent,
-                     text.data(), static_cast<int>(text.size()));
+    GC gc = XCreateGC(d, m_handle, 0, nullptr);
+    int width = 0;
+    if (XFontStruct* font = XQueryFont(d, XGContextFromGC(gc))) {
+        width = XTextWidth(font, text.data(), static_cast<int>(text.size()));
+        XFreeFontInfo(nullptr, font, 1);
+    }
+    XFreeGC(d, gc);
+    return trap.Failed() ? 0 : width;
 }
 
-void TForeignCanvas::Flush() {
-    if (Display* d = Dpy())
-        XSync(d, False);
+void TForeignWindow::TextOut(int x, int y, std::string_view text, TColor textColour,
+                             TColor background) {
+    if (!IsWindow() || text.empty())
+        return;
+    Display* d = D(m_display);
+    TErrorTrap trap(d);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, m_handle, &attrs))
+        return;
+    GC gc = XCreateGC(d, m_handle, 0, nullptr);
+    XSetForeground(d, gc, PixelOf(d, attrs.colormap, textColour));
+    XSetBackground(d, gc, PixelOf(d, attrs.colormap, background));
+    int ascent = 0;
+    if (XFontStruct* font = XQueryFont(d, XGContextFromGC(gc))) {
+        ascent = font->ascent;
+        XFreeFontInfo(nullptr, font, 1);
+    }
+    // Image strings fill their cell with the background: the opaque mode.
+    XDrawImageString(d, m_handle, gc, x, y + ascent, text.data(), static_cast<int>(text.size()));
+    XFreeGC(d, gc);
+    XFlush(d);
 }
 
-void EmbedInForeignWindow(QWidget* widget, TWindowId host) {
-    widget->setAttribute(Qt::WA_NativeWindow);
-    widget->winId();
-    // The foreign window object lives as long as the widget's window.
-    QWindow* foreign = QWindow::fromWinId(static_cast<WId>(host));
-    QWindow* own = widget->windowHandle();
-    foreign->setParent(nullptr);
-    QObject::connect(own, &QObject::destroyed, foreign, [foreign] { foreign->deleteLater(); });
-    own->setParent(foreign);
-    own->setPosition(0, 0);
-}
-
-void EmbedInWindow(QWidget* widget, QWidget* host) {
-    widget->setAttribute(Qt::WA_NativeWindow);
-    widget->winId();
-    host->winId();
-    widget->windowHandle()->setParent(host->windowHandle());
+void TForeignWindow::Flush() {
+    if (m_display)
+        XFlush(D(m_display));
 }
 
 } // namespace diradev

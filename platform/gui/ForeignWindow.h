@@ -1,63 +1,47 @@
-// Windows of other programs, named by their X11 window id: the preview
-// window the display settings hand over and the window the XScreenSaver
-// daemon gives its display modules. The only user of Xlib.
+// A window of another program, known by its X11 window id: the preview window
+// the display settings hand to a screen saver. The one user of Xlib; it keeps
+// its own connection to the display named by $DISPLAY.
 #pragma once
 
-#include "platform/gui/Graphics.h"
+#include "platform/gui/Bitmap.h"
 
 #include <QRect>
-#include <QSize>
-#include <cstdint>
-#include <string>
 
-class QWidget;
-class QWindow;
+#include <cstdint>
+#include <string_view>
 
 namespace diradev {
 
-using TWindowId = std::uint64_t;
-
-// False for 0, for an id that names no window and when there is no display.
-bool IsForeignWindow(TWindowId window);
-// Mapped, and every ancestor mapped too (IsWindowVisible).
-bool IsForeignWindowVisible(TWindowId window);
-// The window's outer rectangle in root coordinates, read from the X server
-// (Qt answers 0 x 0 for windows it did not make). Empty when it is gone.
-QRect GetForeignWindowRect(TWindowId window);
-// The root window of the default screen, or 0 without a display.
-TWindowId RootWindowId();
-
-// A drawing surface on a foreign window (GetDC / ReleaseDC): text in the
-// server's default font, drawn with an opaque background.
-class TForeignCanvas {
+class TForeignWindow {
   public:
-    explicit TForeignCanvas(TWindowId window);
-    ~TForeignCanvas();
-    TForeignCanvas(const TForeignCanvas&) = delete;
-    TForeignCanvas& operator=(const TForeignCanvas&) = delete;
+    explicit TForeignWindow(std::uint32_t handle);
+    ~TForeignWindow();
+    TForeignWindow(const TForeignWindow&) = delete;
+    TForeignWindow& operator=(const TForeignWindow&) = delete;
 
-    bool Valid() const { return m_gc != nullptr; }
-    void SetTextColor(TColor color);
-    void SetBackColor(TColor color);
-    int TextWidth(const std::string& text) const;
-    int TextHeight() const;
-    // (x, y) is the top left corner of the text, as TextOut has it.
-    void TextOut(int x, int y, const std::string& text);
-    // Sends what was drawn to the server and waits until it is done.
+    std::uint32_t Handle() const { return m_handle; }
+    // Whether a display could be reached at all; without one nothing is a window.
+    bool Connected() const { return m_display != nullptr; }
+
+    // IsWindow: the id names an existing window (0 never does).
+    bool IsWindow();
+    // IsWindowVisible: the window and all its ancestors are mapped.
+    bool IsVisible();
+    // GetWindowRect: its outer rectangle (border included) in screen
+    // coordinates; empty when it is not a window.
+    QRect WindowRect();
+
+    // Drawing with the display's default font, as a window's device context
+    // does: TextOut puts the text's top-left corner at (x, y) on an opaque
+    // background. Nothing happens when the id is not a window.
+    int TextWidth(std::string_view text);
+    void TextOut(int x, int y, std::string_view text, TColor textColour, TColor background);
+    // Sends what was drawn to the display.
     void Flush();
 
   private:
-    TWindowId m_window;
-    void* m_gc = nullptr;   // GC
-    void* m_font = nullptr; // XFontStruct*
+    void* m_display = nullptr; // Display*, kept out of this header
+    std::uint32_t m_handle;
 };
-
-// Makes the top-level widget's window a child of the foreign window, at its
-// top left corner. The widget keeps its Qt parent; only the native window
-// moves. Call it after the widget's window flags are final: changing them
-// later makes a new native window.
-void EmbedInForeignWindow(QWidget* widget, TWindowId host);
-// Makes the top-level widget's window a child of another of our windows.
-void EmbedInWindow(QWidget* widget, QWidget* host);
 
 } // namespace diradev

@@ -23,6 +23,10 @@ struct IniCase {
     std::string after;
 };
 
+void PrintTo(const IniCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class IniWrite : public ::testing::TestWithParam<IniCase> {};
 
 TEST_P(IniWrite, EditsLikeTheProfileFunctions) {

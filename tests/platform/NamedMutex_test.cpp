@@ -123,6 +123,14 @@ TEST_F(NamedMutexTest, FallsBackToTheTemporaryFolderPerUser) {
     EXPECT_TRUE(TNamedMutex::OpenExisting("m"));
 }
 
+TEST_F(NamedMutexTest, AMissingRuntimeFolderFallsBackToTheTemporaryFolder) {
+    env.Set("XDG_RUNTIME_DIR", dir / "gone");
+    env.Set("TMPDIR", dir.Path());
+    EXPECT_EQ(TNamedMutex::LockFilePath("m").rfind(dir.Path() + "/diradev-", 0), 0u);
+    TNamedMutex m("m");
+    EXPECT_TRUE(TNamedMutex::OpenExisting("m"));
+}
+
 TEST_F(NamedMutexTest, RefusesALinkInPlaceOfTheLockFile) {
     std::string path = TNamedMutex::LockFilePath("linked");
     ASSERT_EQ(symlink((dir / "elsewhere").c_str(), path.c_str()), 0);

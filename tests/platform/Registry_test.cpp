@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace diradev;
 using namespace diradev::test;
@@ -111,14 +115,30 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFile) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", false));
     reg.WriteString("A", "1");
-    std::string before = ReadText(File());
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    ASSERT_EQ(chmod((dir / "cfg").c_str(), 0500), 0);
-    EXPECT_THROW(reg.WriteString("B", "2"), EFileError);
-    chmod((dir / "cfg").c_str(), 0700);
+    const std::string before = ReadText(File());
+    // A file-size limit makes the write fail even for root (disk full alike).
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{static_cast<rlim_t>(before.size() + 16),
+                   static_cast<rlim_t>(before.size() + 16)};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        try {
+            TRegistry r;
+            r.OpenKey("\\Control Panel\\Desktop", false);
+            r.WriteString("B", std::string(4096, 'x'));
+        } catch (const EFileError&) {
+            _exit(7);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
     EXPECT_EQ(ReadText(File()), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cfg"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cfg"), {}),
+              1); // no leftovers
 }
 
 } // namespace

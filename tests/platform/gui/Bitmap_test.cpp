@@ -148,7 +148,7 @@ TEST_F(BitmapTest, CopiesAreIndependent) {
 }
 
 TEST_F(BitmapTest, LoadsWindowsBitmapsAndKeepsThePictureOnFailure) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2, s.height = 1, s.bits = 24;
     s.pixels = std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8); // red, blue, padding
     TBitmap b;
@@ -158,6 +158,38 @@ TEST_F(BitmapTest, LoadsWindowsBitmapsAndKeepsThePictureOnFailure) {
     EXPECT_EQ(b.Canvas().Pixel(1, 0), 0xFF0000u);
     EXPECT_THROW(b.LoadFromBytes("BM broken"), EInvalidGraphic);
     EXPECT_EQ(b.Width(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BitmapTest, ShapesStopShortOfTheirEndPoint) {
+    TBitmap b(12, 12);
+    TCanvas& c = b.Canvas();
+    c.Brush.Color = 0x00FF00;
+    c.Pen.Color = clBlack;
+    c.Rectangle(1, 1, 11, 11); // pixels 1..10
+    EXPECT_EQ(c.Pixel(1, 1), clBlack);
+    EXPECT_EQ(c.Pixel(10, 10), clBlack);
+    EXPECT_EQ(c.Pixel(11, 11), clWhite);
+    EXPECT_EQ(c.Pixel(0, 0), clWhite);
+    EXPECT_EQ(c.Pixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(CountColour(b, clBlack), 36); // the 10 x 10 outline
+    EXPECT_EQ(CountColour(b, 0x00FF00), 64);
+
+    TBitmap l(10, 3);
+    l.Canvas().MoveTo(0, 1);
+    l.Canvas().LineTo(5, 1);
+    EXPECT_EQ(CountColour(l, clBlack), 5);
+    EXPECT_EQ(l.Canvas().Pixel(5, 1), clWhite);
+
+    TBitmap e(20, 20);
+    e.Canvas().Brush.Color = 0xFF0000;
+    e.Canvas().Pen.Style = psClear;
+    e.Canvas().Ellipse(0, 0, 20, 20);
+    EXPECT_EQ(e.Canvas().Pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(e.Canvas().Pixel(0, 0), clWhite);
 }
 
 } // namespace

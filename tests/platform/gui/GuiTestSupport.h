@@ -3,6 +3,10 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -13,16 +17,33 @@
 
 namespace diradev::test {
 
-// One QApplication for the whole test program, made by whichever test needs it first.
-inline QApplication* EnsureApplication() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+// One QApplication for the whole test program. It is made on first need and
+// destroyed when the tests end, before the exit handlers run: Qt's own
+// statics must outlive it.
+class QtTestEnvironment : public ::testing::Environment {
+  public:
+    static QApplication* Get() {
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return app;
+        static int argc = 1;
+        static char name[] = "platform_gui_tests";
+        static char* argv[] = {name, nullptr};
+        App() = std::make_unique<QApplication>(argc, argv);
+        return App().get();
+    }
+    void TearDown() override { App().reset(); }
+
+  private:
+    static std::unique_ptr<QApplication>& App() {
+        static std::unique_ptr<QApplication> app;
         return app;
-    static int argc = 1;
-    static char name[] = "platform_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return &app;
-}
+    }
+};
+
+inline const bool QtTestEnvironmentRegistered =
+    (::testing::AddGlobalTestEnvironment(new QtTestEnvironment), true);
+
+inline QApplication* EnsureApplication() { return QtTestEnvironment::Get(); }
 
 // A JPEG of the given size; pixel(x, y) answers 0xRRGGBB. One component
 // makes a greyscale picture from the red byte.
@@ -83,7 +104,7 @@ struct Bytes {
     }
 };
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 4;
     int height = 3; // negative: top-down
     unsigned bits = 24;
@@ -94,8 +115,8 @@ struct BmpSpec {
     std::uint32_t headerSize = 40;
 };
 
-// A BMP file with correct headers for the spec.
-inline std::string MakeBmp(const BmpSpec& b) {
+// A BMP file with correct headers for the layout.
+inline std::string MakeBmp(const BmpLayout& b) {
     Bytes info;
     info.u32(b.headerSize);
     if (b.headerSize == 12) {

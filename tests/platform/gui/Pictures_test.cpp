@@ -192,7 +192,7 @@ void ExpectReference(const TRasterImage& img, unsigned bits, const std::string& 
 TEST(Bmp, DecodesEveryUncompressedDepthBothWaysUp) {
     for (unsigned bits : {1u, 4u, 8u, 16u, 24u, 32u}) {
         for (bool topDown : {false, true}) {
-            BmpSpec s;
+            BmpLayout s;
             s.width = W;
             s.height = topDown ? -H : H;
             s.bits = bits;
@@ -209,7 +209,7 @@ TEST(Bmp, DecodesEveryUncompressedDepthBothWaysUp) {
 
 TEST(Bmp, DecodesCoreHeadersMasksAndAlpha) {
     {
-        BmpSpec s; // OS/2 core header, three-byte palette entries
+        BmpLayout s; // OS/2 core header, three-byte palette entries
         s.headerSize = 12, s.width = W, s.height = H, s.bits = 8;
         s.pixels = Pixels(8, false);
         std::string file = MakeBmp(s);
@@ -226,7 +226,7 @@ TEST(Bmp, DecodesCoreHeadersMasksAndAlpha) {
         ExpectReference(DecodeBmp(b.s), 8, "core header");
     }
     {
-        BmpSpec s; // 16-bit 5-6-5 through masks after the header
+        BmpLayout s; // 16-bit 5-6-5 through masks after the header
         s.width = W, s.height = H, s.bits = 16, s.compression = 3;
         s.masks = {0xF800, 0x07E0, 0x001F};
         s.pixels = Pixels(16, false, [](std::uint32_t c) {
@@ -235,7 +235,7 @@ TEST(Bmp, DecodesCoreHeadersMasksAndAlpha) {
         ExpectReference(DecodeBmp(MakeBmp(s)), 16, "565");
     }
     {
-        BmpSpec s; // V5 header with masks inside, alpha in the top byte
+        BmpLayout s; // V5 header with masks inside, alpha in the top byte
         s.headerSize = 124, s.width = W, s.height = H, s.bits = 32, s.compression = 3;
         s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
         s.pixels = Pixels(32, false, [](std::uint32_t c) { return c | 0x80000000u; });
@@ -251,7 +251,7 @@ TEST(Bmp, DecodesCoreHeadersMasksAndAlpha) {
 
 TEST(Bmp, DecodesRunLengthData) {
     // 8-bit: row 0 (bottom) a run, row 1 literals and a move, row 2 untouched.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 6, s.height = 3, s.bits = 8, s.compression = 1;
     s.palette = Palette8;
     Bytes d;
@@ -267,7 +267,7 @@ TEST(Bmp, DecodesRunLengthData) {
     EXPECT_EQ(img.At(3, 1) & 0xFFFFFF, Palette8[0]); // skipped
     EXPECT_EQ(img.At(5, 0) & 0xFFFFFF, Palette8[0]);
 
-    BmpSpec f; // 4-bit: alternating pairs
+    BmpLayout f; // 4-bit: alternating pairs
     f.width = 5, f.height = 1, f.bits = 4, f.compression = 2;
     f.palette = Palette8;
     Bytes e;
@@ -280,13 +280,13 @@ TEST(Bmp, DecodesRunLengthData) {
 
 struct BmpDamage {
     const char* what;
-    std::function<void(BmpSpec&)> spec;
+    std::function<void(BmpLayout&)> layout;
     std::function<void(Bytes&)> bytes;
 };
 
 TEST(Bmp, EveryHeaderFieldIsCheckedAgainstTheData) {
     auto base = [] {
-        BmpSpec s;
+        BmpLayout s;
         s.width = W, s.height = H, s.bits = 8;
         s.palette = Palette8;
         s.pixels = Pixels(8, false);
@@ -300,42 +300,42 @@ TEST(Bmp, EveryHeaderFieldIsCheckedAgainstTheData) {
         {"pixels offset inside the palette", nullptr, [](Bytes& b) { b.put32(10, 60); }},
         {"unknown header size", nullptr, [](Bytes& b) { b.put32(14, 20); }},
         {"header larger than the file", nullptr, [](Bytes& b) { b.put32(14, 5000); }},
-        {"zero width", [](BmpSpec& s) { s.width = 0; }, nullptr},
-        {"negative width", [](BmpSpec& s) { s.width = -5; }, nullptr},
-        {"zero height", [](BmpSpec& s) { s.height = 0; }, nullptr},
-        {"height INT_MIN", [](BmpSpec& s) { s.height = INT_MIN; }, nullptr},
+        {"zero width", [](BmpLayout& s) { s.width = 0; }, nullptr},
+        {"negative width", [](BmpLayout& s) { s.width = -5; }, nullptr},
+        {"zero height", [](BmpLayout& s) { s.height = 0; }, nullptr},
+        {"height INT_MIN", [](BmpLayout& s) { s.height = INT_MIN; }, nullptr},
         {"huge picture",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.width = 100000;
              s.height = 100000;
          },
          nullptr},
-        {"wider than the data", [](BmpSpec& s) { s.width = 40000; }, nullptr},
+        {"wider than the data", [](BmpLayout& s) { s.width = 40000; }, nullptr},
         {"two planes", nullptr, [](Bytes& b) { b.s[26] = 2; }},
-        {"bit depth 7", [](BmpSpec& s) { s.bits = 7; }, nullptr},
+        {"bit depth 7", [](BmpLayout& s) { s.bits = 7; }, nullptr},
         {"more colours than the depth allows",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.bits = 1;
              s.pixels = Pixels(1, false);
          },
          nullptr},
         {"palette count past the pixels", nullptr, [](Bytes& b) { b.put32(46, 200); }},
-        {"unknown compression", [](BmpSpec& s) { s.compression = 4; }, nullptr},
+        {"unknown compression", [](BmpLayout& s) { s.compression = 4; }, nullptr},
         {"RLE8 on 4 bits",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.compression = 1;
              s.bits = 4;
          },
          nullptr},
         {"RLE top-down",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.compression = 1;
              s.height = -H;
          },
          nullptr},
-        {"bit fields on 8 bits", [](BmpSpec& s) { s.compression = 3; }, nullptr},
+        {"bit fields on 8 bits", [](BmpLayout& s) { s.compression = 3; }, nullptr},
         {"masks cut off",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.palette.clear();
              s.bits = 16;
              s.compression = 3;
@@ -343,7 +343,7 @@ TEST(Bmp, EveryHeaderFieldIsCheckedAgainstTheData) {
          },
          nullptr},
         {"mask not one run",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.palette.clear();
              s.bits = 32;
              s.compression = 3;
@@ -352,7 +352,7 @@ TEST(Bmp, EveryHeaderFieldIsCheckedAgainstTheData) {
          },
          nullptr},
         {"RLE data cut in a literal",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.compression = 1;
              s.pixels = std::string("\0\x05\x01\x02", 4);
          },
@@ -360,9 +360,9 @@ TEST(Bmp, EveryHeaderFieldIsCheckedAgainstTheData) {
         {"too short for headers", nullptr, [](Bytes& b) { b.s.resize(20); }},
     };
     for (const auto& c : cases) {
-        BmpSpec s = base();
-        if (c.spec)
-            c.spec(s);
+        BmpLayout s = base();
+        if (c.layout)
+            c.layout(s);
         Bytes b{MakeBmp(s)};
         if (c.bytes)
             c.bytes(b);
