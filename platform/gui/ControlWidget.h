@@ -30,8 +30,7 @@ template <class Base> class ControlWidget : public Base, public ControlLink {
     template <class... A>
     explicit ControlWidget(TControl* control, A&&... args)
         : Base(std::forward<A>(args)...), ControlLink(nullptr) {
-        // The control is still being constructed: the events these send must
-        // not reach it.
+        // The control is not built yet: it hears of events from here on.
         this->setMouseTracking(true);
         this->setAttribute(Qt::WA_NoMousePropagation);
         m_control = control;

@@ -29,7 +29,9 @@ void Guarded(const std::function<void()>& handler) noexcept {
 
 TComponent::TComponent(TComponent* owner) : m_owner(owner) {}
 
-TComponent::~TComponent() { DestroyComponents(); }
+TComponent::~TComponent() {
+    DestroyComponents();
+}
 
 TComponent* TComponent::Components(int index) const {
     if (index < 0 || index >= ComponentCount())
@@ -169,10 +171,18 @@ TForm* TControl::ParentForm() const {
     return const_cast<TForm*>(dynamic_cast<const TForm*>(c));
 }
 
-int TControl::Left() const { return m_widget ? m_widget->x() : 0; }
-int TControl::Top() const { return m_widget ? m_widget->y() : 0; }
-int TControl::Width() const { return m_widget ? m_widget->width() : 0; }
-int TControl::Height() const { return m_widget ? m_widget->height() : 0; }
+int TControl::Left() const {
+    return m_widget ? m_widget->x() : 0;
+}
+int TControl::Top() const {
+    return m_widget ? m_widget->y() : 0;
+}
+int TControl::Width() const {
+    return m_widget ? m_widget->width() : 0;
+}
+int TControl::Height() const {
+    return m_widget ? m_widget->height() : 0;
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (!m_widget)
@@ -200,7 +210,9 @@ void TControl::SetVisible(bool visible) {
     NotifyParent();
 }
 
-bool TControl::Showing() const { return m_widget && m_widget->isVisible(); }
+bool TControl::Showing() const {
+    return m_widget && m_widget->isVisible();
+}
 
 void TControl::SetEnabled(bool enabled) {
     m_enabled = enabled;
@@ -241,7 +253,9 @@ void TControl::SetTabOrder(int order) {
     m_tabOrder = order;
 }
 
-bool TControl::Focused() const { return m_widget && m_widget->hasFocus(); }
+bool TControl::Focused() const {
+    return m_widget && m_widget->hasFocus();
+}
 
 void TControl::SetFocus() {
     if (!m_widget)
@@ -418,7 +432,9 @@ TControl* TWinControl::Controls(int index) const {
     return m_controls[static_cast<size_t>(index)];
 }
 
-void TWinControl::InsertControl(TControl* control) { m_controls.push_back(control); }
+void TWinControl::InsertControl(TControl* control) {
+    m_controls.push_back(control);
+}
 
 void TWinControl::RemoveControl(TControl* control) {
     auto it = std::find(m_controls.begin(), m_controls.end(), control);

@@ -37,8 +37,7 @@ enum TShiftFlag : unsigned {
 using TShiftState = unsigned;
 
 // x and y are relative to the control.
-using TMouseMoveEvent =
-    std::function<void(TControl& sender, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TControl& sender, TShiftState shift, int x, int y)>;
 
 enum TCursor { crDefault, crArrow, crHandPoint, crIBeam, crCross, crHourGlass, crNone };
 

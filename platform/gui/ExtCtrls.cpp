@@ -146,7 +146,9 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), m_timer(std::make_unique<
     Update();
 }
 
-TTimer::~TTimer() { m_timer->stop(); }
+TTimer::~TTimer() {
+    m_timer->stop();
+}
 
 void TTimer::Update() {
     m_timer->stop();

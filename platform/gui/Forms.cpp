@@ -26,7 +26,9 @@ namespace {
 
 TApplication* g_application = nullptr;
 
-QAbstractEventDispatcher* Dispatcher() { return QAbstractEventDispatcher::instance(); }
+QAbstractEventDispatcher* Dispatcher() {
+    return QAbstractEventDispatcher::instance();
+}
 
 QRect PrimaryScreenRect(bool workArea) {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -79,9 +81,13 @@ void TForm::BeforeDestruction() {
         OnDestroy(*this);
 }
 
-QWidget* TForm::ClientWidget() const { return m_client.data(); }
+QWidget* TForm::ClientWidget() const {
+    return m_client.data();
+}
 
-QWindow* TForm::WindowHandle() const { return Widget() ? Widget()->windowHandle() : nullptr; }
+QWindow* TForm::WindowHandle() const {
+    return Widget() ? Widget()->windowHandle() : nullptr;
+}
 
 void TForm::SetCaption(const std::string& caption) {
     m_caption = caption;
@@ -93,10 +99,18 @@ QSize TForm::FrameExtra() const {
     return w->frameGeometry().size() - w->geometry().size();
 }
 
-int TForm::Left() const { return Widget()->frameGeometry().x(); }
-int TForm::Top() const { return Widget()->frameGeometry().y(); }
-int TForm::Width() const { return Widget()->frameGeometry().width(); }
-int TForm::Height() const { return Widget()->frameGeometry().height(); }
+int TForm::Left() const {
+    return Widget()->frameGeometry().x();
+}
+int TForm::Top() const {
+    return Widget()->frameGeometry().y();
+}
+int TForm::Width() const {
+    return Widget()->frameGeometry().width();
+}
+int TForm::Height() const {
+    return Widget()->frameGeometry().height();
+}
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     QWidget* w = Widget();
@@ -106,18 +120,35 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     ResizeWindow(width - extra.width(), height - extra.height());
 }
 
-int TForm::ClientWidth() const { return m_viewport->width(); }
-int TForm::ClientHeight() const { return m_viewport->height(); }
+int TForm::ClientWidth() const {
+    FlushLayout();
+    return m_viewport->width();
+}
+
+int TForm::ClientHeight() const {
+    FlushLayout();
+    return m_viewport->height();
+}
+
+void TForm::FlushLayout() const {
+    if (m_layoutQueued)
+        const_cast<TForm*>(this)->UpdateScrollBars();
+}
 
 void TForm::SetClientSize(int width, int height) {
+    FlushLayout();
     QWidget* w = Widget();
     int extraW = w->width() - m_viewport->width();
     int extraH = w->height() - m_viewport->height();
     ResizeWindow(width + extraW, height + extraH);
 }
 
-void TForm::SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
-void TForm::SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
+void TForm::SetClientWidth(int width) {
+    SetClientSize(width, ClientHeight());
+}
+void TForm::SetClientHeight(int height) {
+    SetClientSize(ClientWidth(), height);
+}
 
 void TForm::ResizeWindow(int width, int height) {
     QWidget* w = Widget();
@@ -130,8 +161,8 @@ void TForm::ResizeWindow(int width, int height) {
 
 void TForm::ApplyFixedSize() {
     QWidget* w = Widget();
-    bool fixed = m_borderStyle == bsSingle || m_borderStyle == bsDialog ||
-                 m_borderStyle == bsToolWindow;
+    bool fixed =
+        m_borderStyle == bsSingle || m_borderStyle == bsDialog || m_borderStyle == bsToolWindow;
     if (fixed && m_windowState == wsNormal)
         w->setFixedSize(w->size());
     else {
@@ -210,13 +241,20 @@ void TForm::SetAutoScroll(bool autoScroll) {
     UpdateScrollBars();
 }
 
-bool TForm::HorzScrollBarVisible() const { return m_hbar && !m_hbar->isHidden(); }
-bool TForm::VertScrollBarVisible() const { return m_vbar && !m_vbar->isHidden(); }
+bool TForm::HorzScrollBarVisible() const {
+    FlushLayout();
+    return m_hbar && !m_hbar->isHidden();
+}
+bool TForm::VertScrollBarVisible() const {
+    FlushLayout();
+    return m_vbar && !m_vbar->isHidden();
+}
 
 void TForm::UpdateScrollBars() {
     if (m_layingOut || !m_viewport || !m_client)
         return;
     m_layingOut = true;
+    m_layoutQueued = false;
     QWidget* w = Widget();
     int bw = m_borderWidth;
     int availW = std::max(0, w->width() - 2 * bw);
@@ -258,7 +296,9 @@ void TForm::UpdateScrollBars() {
     m_layingOut = false;
 }
 
-void TForm::ChildChanged(TControl&) { UpdateScrollBars(); }
+void TForm::ChildChanged(TControl&) {
+    UpdateScrollBars();
+}
 
 void TForm::ColorChanged() {
     QColor c = ControlColor(Color());
@@ -293,24 +333,44 @@ void TForm::ShowWindow() {
         w->setGeometry(g);
         ApplyFixedSize();
     }
-    if (m_position == poScreenCenter && m_windowState == wsNormal) {
-        QRect s = PrimaryScreenRect(false);
-        w->move(s.x() + (s.width() - Width()) / 2, s.y() + (s.height() - Height()) / 2);
-    }
+    auto centre = [&] {
+        if (m_position == poScreenCenter && m_windowState == wsNormal) {
+            QRect s = PrimaryScreenRect(false);
+            QPoint p(s.x() + (s.width() - Width()) / 2, s.y() + (s.height() - Height()) / 2);
+            if (w->pos() != p)
+                w->move(p);
+        }
+    };
+    centre();
     switch (m_windowState) {
-    case wsMaximized:
+    case wsMaximized: {
+        // The window takes the screen (or work area) itself as well, so that
+        // it covers it without a window manager to honour the request.
+        if (!m_maximized)
+            m_normalGeometry = w->geometry();
+        m_maximized = true;
+        QRect area = PrimaryScreenRect(m_borderStyle != bsNone);
+        if (w->geometry() != area)
+            w->setGeometry(area);
         if (m_borderStyle == bsNone)
             w->showFullScreen();
         else
             w->showMaximized();
         break;
+    }
     case wsMinimized:
         w->showMinimized();
         break;
     default:
         w->showNormal();
+        if (m_maximized) {
+            m_maximized = false;
+            w->setGeometry(m_normalGeometry);
+        }
         break;
     }
+    // Again with the frame the window system has now put around it.
+    centre();
     w->raise();
     w->activateWindow();
     FocusFirstControl();
@@ -378,7 +438,9 @@ void TForm::BringToFront() {
     Widget()->activateWindow();
 }
 
-bool TForm::Active() const { return Widget()->isActiveWindow(); }
+bool TForm::Active() const {
+    return Widget()->isActiveWindow();
+}
 
 void TForm::SetFocus() {
     Widget()->activateWindow();
@@ -437,7 +499,9 @@ void TForm::CloseModal() {
         Release();
 }
 
-void TForm::Release() { Application().PostMessage(this, 0x7FFF0001u); }
+void TForm::Release() {
+    Application().PostMessage(this, 0x7FFF0001u);
+}
 
 TModalResult TForm::ShowModal() {
     if (Visible() || m_modal)
@@ -665,9 +729,7 @@ bool Translate(QObject* receiver, QEvent* event, TMsg& msg) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(event);
-        int column = me->button() == Qt::RightButton    ? 1
-                     : me->button() == Qt::MiddleButton ? 2
-                                                        : 0;
+        int column = me->button() == Qt::RightButton ? 1 : me->button() == Qt::MiddleButton ? 2 : 0;
         switch (event->type()) {
         case QEvent::MouseMove:
             msg.message = WM_MOUSEMOVE;
@@ -707,7 +769,8 @@ bool Translate(QObject* receiver, QEvent* event, TMsg& msg) {
                    ke->key() == Qt::Key_F10;
         bool system = alt && !(ke->modifiers() & Qt::ControlModifier);
         bool down = event->type() == QEvent::KeyPress;
-        msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+        msg.message =
+            down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
         msg.wParam = VirtualKey(ke->key());
         uint32_t l = 1;
         if ((ke->modifiers() & Qt::AltModifier) || ke->key() == Qt::Key_Alt)
@@ -811,7 +874,9 @@ TApplication::~TApplication() {
     m_ownQApp.reset();
 }
 
-TApplication* TApplication::Instance() { return g_application; }
+TApplication* TApplication::Instance() {
+    return g_application;
+}
 
 TApplication& Application() {
     if (!g_application)
@@ -824,14 +889,18 @@ void TApplication::SetTitle(const std::string& title) {
     m_owner->setWindowTitle(ToQString(title));
 }
 
-TForm* TApplication::MainForm() const { return m_mainAlive.expired() ? nullptr : m_mainForm; }
+TForm* TApplication::MainForm() const {
+    return m_mainAlive.expired() ? nullptr : m_mainForm;
+}
 
 void TApplication::SetMainForm(TForm* form) {
     m_mainForm = form;
     m_mainAlive = form ? form->Alive() : std::weak_ptr<void>();
 }
 
-QWidget* TApplication::OwnerWindow() const { return m_owner.get(); }
+QWidget* TApplication::OwnerWindow() const {
+    return m_owner.get();
+}
 
 void TApplication::KeepException(std::exception_ptr error) {
     if (!m_kept)
@@ -939,7 +1008,9 @@ void TApplication::ShowException(const std::exception& error) {
     QMessageBox::critical(nullptr, ToQString(m_title), ToQString(error.what()));
 }
 
-void TApplication::AddEvents(TApplicationEvents* events) { m_events.push_back(events); }
+void TApplication::AddEvents(TApplicationEvents* events) {
+    m_events.push_back(events);
+}
 
 void TApplication::RemoveEvents(TApplicationEvents* events) {
     m_events.erase(std::remove(m_events.begin(), m_events.end(), events), m_events.end());

@@ -135,6 +135,8 @@ class TForm : public TWinControl {
     void ApplyFixedSize();
     void ResizeWindow(int width, int height);
     void UpdateScrollBars();
+    // Lays out now when child changes are still waiting for the queued pass.
+    void FlushLayout() const;
     void ShowWindow();
     void CloseModal();
     bool CloseQuery();
@@ -153,6 +155,9 @@ class TForm : public TWinControl {
     bool m_autoScroll = true;
     bool m_modal = false;
     bool m_layingOut = false;
+    bool m_layoutQueued = false;
+    bool m_maximized = false;
+    QRect m_normalGeometry;
     TModalResult m_modalResult = mrNone;
     QPointer<QWidget> m_viewport;
     QPointer<QWidget> m_client;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/Pictures.h"
 
 #include <QColor>
 #include <QFont>
@@ -112,6 +113,9 @@ class TPicture {
     void Assign(const QImage& image);
     // A Windows bitmap.
     void AssignBitmap(const QImage& image);
+    // The picture classes: a bitmap stays a bitmap, a JPEG is a plain picture.
+    void Assign(const TBitmap& bitmap) { AssignBitmap(bitmap.Image()); }
+    void Assign(const TJpegImage& jpeg) { Assign(jpeg.Image()); }
     // Assign(nullptr) empties the picture.
     void Assign(std::nullptr_t) { Clear(); }
     void Clear();

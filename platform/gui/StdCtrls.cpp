@@ -67,7 +67,8 @@ void TStrings::SetText(const std::string& text) {
             break;
         }
         Add(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        start =
+            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
 }
 
@@ -160,10 +161,9 @@ void TLabel::AdjustBounds() {
         text = QStringLiteral(" ");
     int width, height;
     if (m_wordWrap) {
-        QRect r = fm.boundingRect(QRect(0, 0, std::max(1, Width()), INT_MAX / 2),
-                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap |
-                                      Qt::TextExpandTabs,
-                                  text);
+        QRect r = fm.boundingRect(
+            QRect(0, 0, std::max(1, Width()), INT_MAX / 2),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, text);
         width = Width();
         height = r.height();
     } else {
@@ -192,7 +192,9 @@ void TLabel::FontChanged() {
     AdjustBounds();
 }
 
-void TLabel::ColorChanged() { Invalidate(); }
+void TLabel::ColorChanged() {
+    Invalidate();
+}
 
 // --- TButton ------------------------------------------------------------------
 
@@ -203,7 +205,9 @@ TButton::TButton(TComponent* owner) : TControl(owner, new ControlWidget<QPushBut
     QObject::connect(b, &QPushButton::clicked, b, [this] { Guarded([this] { Click(); }); });
 }
 
-QPushButton* TButton::Button() const { return static_cast<QPushButton*>(Widget()); }
+QPushButton* TButton::Button() const {
+    return static_cast<QPushButton*>(Widget());
+}
 
 void TButton::SetCaption(const std::string& caption) {
     m_caption = caption;
@@ -234,7 +238,9 @@ TSpeedButton::TSpeedButton(TComponent* owner)
     QObject::connect(b, &QToolButton::clicked, b, [this] { Guarded([this] { Click(); }); });
 }
 
-QToolButton* TSpeedButton::Button() const { return static_cast<QToolButton*>(Widget()); }
+QToolButton* TSpeedButton::Button() const {
+    return static_cast<QToolButton*>(Widget());
+}
 
 void TSpeedButton::SetCaption(const std::string& caption) {
     m_caption = caption;
@@ -306,7 +312,9 @@ TMemo::TMemo(TComponent* owner) : TControl(owner, new ControlWidget<QTextEdit>(t
     });
 }
 
-QTextEdit* TMemo::Edit() const { return static_cast<QTextEdit*>(Widget()); }
+QTextEdit* TMemo::Edit() const {
+    return static_cast<QTextEdit*>(Widget());
+}
 
 void TMemo::SetAlignment(TAlignment alignment) {
     m_alignment = alignment;
@@ -330,8 +338,12 @@ void TMemo::SetBorder(bool border) {
     Edit()->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-bool TMemo::ReadOnly() const { return Edit()->isReadOnly(); }
-void TMemo::SetReadOnly(bool readOnly) { Edit()->setReadOnly(readOnly); }
+bool TMemo::ReadOnly() const {
+    return Edit()->isReadOnly();
+}
+void TMemo::SetReadOnly(bool readOnly) {
+    Edit()->setReadOnly(readOnly);
+}
 
 void TMemo::SetWordWrap(bool wordWrap) {
     m_wordWrap = wordWrap;
@@ -362,7 +374,9 @@ std::vector<std::string> TMemo::MemoLines::All() const {
     return out;
 }
 
-int TMemo::MemoLines::Count() const { return static_cast<int>(All().size()); }
+int TMemo::MemoLines::Count() const {
+    return static_cast<int>(All().size());
+}
 
 std::string TMemo::MemoLines::Get(int index) const {
     std::vector<std::string> all = All();
@@ -396,9 +410,13 @@ TListBox::TListBox(TComponent* owner) : TControl(owner, new ControlWidget<QListW
     SetColor(clWindow);
 }
 
-QListWidget* TListBox::List() const { return static_cast<QListWidget*>(Widget()); }
+QListWidget* TListBox::List() const {
+    return static_cast<QListWidget*>(Widget());
+}
 
-int TListBox::ItemIndex() const { return List()->currentRow(); }
+int TListBox::ItemIndex() const {
+    return List()->currentRow();
+}
 
 void TListBox::SetItemIndex(int index) {
     if (index == -1) {
@@ -416,16 +434,22 @@ void TListBox::ColorChanged() {
     List()->setPalette(pal);
 }
 
-int TListBox::BoxItems::Count() const { return m_box.List()->count(); }
+int TListBox::BoxItems::Count() const {
+    return m_box.List()->count();
+}
 
 std::string TListBox::BoxItems::Get(int index) const {
     CheckIndex(index, Count());
     return FromQString(m_box.List()->item(index)->text());
 }
 
-void TListBox::BoxItems::Add(const std::string& line) { m_box.List()->addItem(ToQString(line)); }
+void TListBox::BoxItems::Add(const std::string& line) {
+    m_box.List()->addItem(ToQString(line));
+}
 
-void TListBox::BoxItems::Clear() { m_box.List()->clear(); }
+void TListBox::BoxItems::Clear() {
+    m_box.List()->clear();
+}
 
 // --- TProgressBar -------------------------------------------------------------
 
@@ -436,7 +460,9 @@ TProgressBar::TProgressBar(TComponent* owner)
     Apply();
 }
 
-QProgressBar* TProgressBar::Bar() const { return static_cast<QProgressBar*>(Widget()); }
+QProgressBar* TProgressBar::Bar() const {
+    return static_cast<QProgressBar*>(Widget());
+}
 
 void TProgressBar::Apply() {
     int lo = std::min(m_min, m_max), hi = std::max(m_min, m_max);
