@@ -214,9 +214,7 @@ void TScrnFrm::FormActivate(TComponent&) {
         return;
     m_covering = true;
     // Maximised: the borderless window covers the primary screen.
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary)
-        Widget()->setGeometry(primary->geometry());
+    SetWindowState(wsMaximized);
     Widget()->grabKeyboard();
     CoverScreens();
     if (FCard)
