@@ -203,15 +203,15 @@ void TConfig::RestoreFormPlacement(TPlaceableForm& form) {
         top = screenHeight - height;
 
     // A stored state that names no window state restores the normal one.
-    int32_t state = read("WINDOWSTATE", wsNormal);
-    if (state < wsNormal || state > wsMaximized)
-        state = wsNormal;
+    int32_t state = read("WINDOWSTATE", 0);
+    if (state < 0 || state > 2)
+        state = 0;
 
     form.SetLeft(CheckedCast<int32_t>(left));
     form.SetTop(CheckedCast<int32_t>(top));
     form.SetWidth(CheckedCast<int32_t>(width));
     form.SetHeight(CheckedCast<int32_t>(height));
-    form.SetWindowState(static_cast<TWindowState>(state));
+    form.SetWindowState(state);
 }
 
 void TConfig::Reload() {

@@ -17,10 +17,9 @@ class TtavXMLTree;
 class TtavXMLNode;
 class TConfig;
 
-enum TWindowState : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
-
 // What the store reads and sets on a form whose placement it keeps; forms
-// implement it.
+// implement it. The window state is its ordinal: 0 normal, 1 minimised,
+// 2 maximised.
 class TPlaceableForm {
   public:
     virtual std::string GetName() const = 0;
@@ -28,12 +27,12 @@ class TPlaceableForm {
     virtual int32_t GetTop() const = 0;
     virtual int32_t GetWidth() const = 0;
     virtual int32_t GetHeight() const = 0;
-    virtual TWindowState GetWindowState() const = 0;
+    virtual int32_t GetWindowState() const = 0;
     virtual void SetLeft(int32_t value) = 0;
     virtual void SetTop(int32_t value) = 0;
     virtual void SetWidth(int32_t value) = 0;
     virtual void SetHeight(int32_t value) = 0;
-    virtual void SetWindowState(TWindowState value) = 0;
+    virtual void SetWindowState(int32_t value) = 0;
 
   protected:
     ~TPlaceableForm() = default;

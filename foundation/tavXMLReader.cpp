@@ -100,6 +100,54 @@ char* JoinLineBreaks(char* b, char* e) {
     return w;
 }
 
+// The first C in [p, e), or null. Reads whole 16-byte blocks where they lie
+// before Limit (the end of the buffer), which may be beyond E.
+inline char* FindShort(char* p, char* e, const char* limit, char c) {
+#ifdef __SSE2__
+    const __m128i needle = _mm_set1_epi8(c);
+    while (p < e && limit - p >= 16) {
+        unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle)));
+        if (m) {
+            char* r = p + __builtin_ctz(m);
+            return r < e ? r : nullptr;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < e; ++p)
+        if (*p == c)
+            return p;
+    return nullptr;
+}
+
+// The same for the closing quote of a value; sets Amp when an "&" comes before it.
+inline char* FindQuote(char* p, char* e, const char* limit, bool& amp) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (p < e && limit - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned q = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+        unsigned a = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ampersand)));
+        if (q) {
+            unsigned at = static_cast<unsigned>(__builtin_ctz(q));
+            amp |= (a & ((1u << at) - 1)) != 0;
+            char* r = p + at;
+            return r < e ? r : nullptr;
+        }
+        amp |= a != 0;
+        p += 16;
+    }
+#endif
+    for (; p < e; ++p) {
+        if (*p == '"')
+            return p;
+        amp |= *p == '&';
+    }
+    return nullptr;
+}
+
 inline bool StartsWith(const char* r, const char* e, std::string_view pat) {
     return static_cast<size_t>(e - r) >= pat.size() && std::memcmp(r, pat.data(), pat.size()) == 0;
 }
@@ -125,7 +173,14 @@ namespace xmldetail {
 std::string RemoveDeclarations(std::string text) {
     static constexpr std::string_view open = "<?xml", close = "?>";
     std::string_view s = text;
-    if (s.find(open) == std::string_view::npos)
+    // "?" is rare in documents where "<" is everywhere, so look for it first.
+    bool any = false;
+    for (const char* q = s.data(); (q = Find(q, s.data() + s.size(), '?')); ++q)
+        if (q > s.data() && s.substr(static_cast<size_t>(q - 1 - s.data())).starts_with(open)) {
+            any = true;
+            break;
+        }
+    if (!any)
         return text;
     // The text is left + s[r..]. Left never holds a whole "<?xml" or "?>", so
     // each round looks only where they can straddle the join and in s[r..],
@@ -405,30 +460,24 @@ void TtavXMLNode::BuildFromTokens() {
     // last complete attribute is ignored. [b, e) is the normalised tag text,
     // without the "/" of an empty-element tag: the blank the format inserts
     // before that "/" only ends a name that has no blank of its own.
+    const char* const limit = T + tree.m_text.size();
     auto parseTag = [&](TtavXMLNode* node, char* b, char* e) {
-        // Names and values are short: plain loops beat library searches here.
         char* s = b;
         while (s < e && *s != ' ')
             ++s;
         node->m_name.Borrow(b, static_cast<size_t>(s - b));
         char* pos = s;
         while (pos < e) {
-            char* eq = pos;
-            while (eq < e && *eq != '=')
-                ++eq;
-            char* q1 = eq;
-            while (q1 < e && *q1 != '"')
-                ++q1;
-            if (q1 == e)
-                break; // no "=", or no quote after it
+            char* eq = FindShort(pos, e, limit, '=');
+            if (!eq)
+                break;
+            char* q1 = eq + 1 < e && eq[1] == '"' ? eq + 1 : FindShort(eq, e, limit, '"');
+            if (!q1)
+                break;
             char* v = q1 + 1;
-            char* q2 = v;
             bool amp = false;
-            while (q2 < e && *q2 != '"') {
-                amp |= *q2 == '&';
-                ++q2;
-            }
-            if (q2 == e)
+            char* q2 = FindQuote(v, e, limit, amp);
+            if (!q2)
                 break;
             char* nb = pos;
             char* ne = eq;
@@ -437,8 +486,8 @@ void TtavXMLNode::BuildFromTokens() {
             if (amp)
                 n = xmldetail::UnescapeInPlace(v, n);
             TtavXMLAttribute* a = tree.NewAttribute();
-            a->m_name.Borrow(nb, static_cast<size_t>(ne - nb));
-            a->m_text.Borrow(v, n);
+            a->m_name.BorrowFresh(nb, static_cast<size_t>(ne - nb));
+            a->m_text.BorrowFresh(v, n);
             scratch.push_back(a);
             pos = q2 + 1;
         }

@@ -54,6 +54,12 @@ class TXMLText {
         m_data = data;
         m_size = static_cast<uint32_t>(size);
     }
+    // Borrow for a text that holds nothing of its own (fresh or cleared) and
+    // bytes of the tree's text, which is shorter than 4 GB.
+    void BorrowFresh(const char* data, size_t size) {
+        m_data = data;
+        m_size = static_cast<uint32_t>(size);
+    }
     // Copies the bytes.
     void Assign(std::string_view s);
     // Turns a borrowed view into a copy of its own.

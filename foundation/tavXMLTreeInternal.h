@@ -45,12 +45,14 @@ template <class T> class TXMLPool {
             m_free.pop_back();
             return t;
         }
-        if (m_used == m_chunkSize) {
-            m_chunkSize = m_chunks.empty() ? 64 : std::min<size_t>(m_chunkSize * 2, 8192);
-            m_chunks.push_back(std::make_unique<T[]>(m_chunkSize));
-            m_used = 0;
+        if (m_next == m_end) {
+            size_t n = m_chunks.empty() ? 64 : std::min<size_t>(m_size * 2, 8192);
+            m_chunks.push_back(std::make_unique<T[]>(n));
+            m_size = n;
+            m_next = m_chunks.back().get();
+            m_end = m_next + n;
         }
-        return &m_chunks.back()[m_used++];
+        return m_next++;
     }
     // The object must already be released (its own memory given back).
     void Give(T* t) { m_free.push_back(t); }
@@ -58,8 +60,9 @@ template <class T> class TXMLPool {
   private:
     std::vector<std::unique_ptr<T[]>> m_chunks;
     std::vector<T*> m_free;
-    size_t m_chunkSize = 0;
-    size_t m_used = 0;
+    T* m_next = nullptr;
+    T* m_end = nullptr;
+    size_t m_size = 0;
 };
 
 // Text helpers of the reader and writer.

@@ -1,6 +1,7 @@
 #include "game/FigureDef.h"
 
 #include "foundation/Checked.h"
+#include "foundation/Exception.h"
 #include "foundation/IntText.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
@@ -15,14 +16,7 @@ namespace diradev {
 namespace {
 
 // Names read from a `fig` element besides the 45 fields.
-enum : int {
-    fvTip = FigureFieldCount,
-    fvTip2,
-    fvKeywords,
-    fvFixedAbilities,
-    fvExFixedAbilities,
-    fvCount
-};
+enum : int { fvTip = FigureFieldCount, fvTip2, fvKeywords, fvFixedAbilities, fvCount };
 
 const TValueNames& FigValueNames() {
     static const TValueNames names = [] {
@@ -33,10 +27,40 @@ const TValueNames& FigValueNames() {
         n.Add("tip2", fvTip2);
         n.Add("keywords", fvKeywords);
         n.Add("fixedabilities", fvFixedAbilities);
-        n.Add("exfixedabilities", fvExFixedAbilities);
         return n;
     }();
     return names;
+}
+
+TSimpleStatAbilitiesSet FixedAbilitiesFromText(const std::string& text) {
+    static TTextMemo<TSimpleStatAbilitiesSet> memo;
+    return memo.Get(text, SimpleAbilitiesFromText);
+}
+
+uint8_t RankOfText(const std::string& text) {
+    static TTextMemo<uint8_t> memo;
+    return memo.Get(text, RankFromText);
+}
+
+TFactionSet FactionsOfText(const std::string& text) {
+    static TTextMemo<TFactionSet> memo;
+    return memo.Get(text, FactionsFromText);
+}
+
+// The joined captions of an ability set, by the set's six bytes.
+std::string AbilitiesText(const TSimpleStatAbilitiesSet& set) {
+    static std::unordered_map<uint64_t, std::string> memo;
+    uint64_t key = 0;
+    for (uint8_t b : set.Bytes())
+        key = key << 8 | b;
+    auto it = memo.find(key);
+    if (it != memo.end())
+        return it->second;
+    std::string text = SimpleAbilitiesToText(set);
+    if (memo.size() >= 4096)
+        memo.clear();
+    memo.emplace(key, text);
+    return text;
 }
 
 const char* const BaseCloneError = "Invalid attempt to create base figure class for copying - "
@@ -61,8 +85,11 @@ RefPtr<IFigure> TFigure::FindInMaster(const std::string& number) {
 }
 
 void TFigure::Create(TtavXMLNode* element) {
+    if (!element)
+        throw EParseError("A figure needs an element to be read from");
     std::array<std::string, fvCount> values;
-    GatherValues(element, FigValueNames(), values.data(), values.size());
+    VisitValues<fvCount>(element, FigValueNames(),
+                         [&](int slot, std::string value) { values[slot] = std::move(value); });
 
     for (int i = 0; i < FigureFieldCount; ++i)
         if (!values[i].empty())
@@ -86,9 +113,9 @@ void TFigure::Create(TtavXMLNode* element) {
         }
     }
 
-    SetRank(RankFromText(Fields[6]));
-    Factions = FactionsFromText("\"" + Fields[7] + "\"");
-    FixedAbilities = SimpleAbilitiesFromText(values[fvFixedAbilities]);
+    SetRank(RankOfText(Fields[6]));
+    Factions = FactionsOfText("\"" + Fields[7] + "\"");
+    FixedAbilities = FixedAbilitiesFromText(values[fvFixedAbilities]);
     Fields[8].clear();
     ReleaseIndex = ReleaseFromNumber(Fields[3]);
     Fields[31] = std::string(ReleaseNames[ReleaseIndex]);
@@ -279,13 +306,13 @@ void TFigure::Recalculate() {
     } else if (!ClickAbilities.empty()) {
         ShownAbilities += ClickAbilities[0];
     }
-    Fields[32] = SimpleAbilitiesToText(ShownAbilities);
+    Fields[32] = AbilitiesText(ShownAbilities);
     AllAbilities = FixedAbilities;
     for (const auto& set : ClickAbilities)
         AllAbilities += set;
     Fields[10] = std::to_string(ClickAbilities.size());
     for (int i = 13; i <= 16; ++i)
-        Fields[i] = "0";
+        Fields[i].assign(1, '0');
 }
 
 void TFigure::AddDerivedFigure(const std::string& number, const RefPtr<IFigure>& figure) {
@@ -327,7 +354,7 @@ void TFigure::Merge(const RefPtr<IFigure>& other) {
     int32_t theirSpeed = StrToInt(other->GetFieldText(13));
     Fields[13] = std::to_string(CheckedAdd(StrToInt(Fields[13]), theirSpeed));
     ShownAbilities += other->GetAbilities();
-    Fields[32] = SimpleAbilitiesToText(ShownAbilities);
+    Fields[32] = AbilitiesText(ShownAbilities);
 }
 
 void TFigure::SetStartClick(int32_t click) {

@@ -86,11 +86,12 @@ RefPtr<IFigure> TFigureBR::CreateFromElement(TtavXMLNode* element) {
 }
 
 void TFigureBR::Create(TtavXMLNode* element) {
-    if (!element)
-        throw EParseError("A figure needs an element to be read from");
     TFigure::Create(element);
-    FixedExhaustive = ExhaustiveAbilitiesFromText(element->GetChildValue("exfixedabilities"));
-    Mount = MountFromText(Fields[33]);
+    static TTextMemo<TExhaustiveStatAbilitiesSet> exhaustiveMemo;
+    static TTextMemo<uint8_t> mountMemo;
+    FixedExhaustive = exhaustiveMemo.Get(element->GetChildValue("exfixedabilities").AsString(),
+                                         ExhaustiveAbilitiesFromText);
+    Mount = mountMemo.Get(Fields[33], MountFromText);
     ReadDial(element);
     if (const TtavXMLNode* artillery = element->FindChild("artillery"))
         ReadArtillery(*artillery);
@@ -126,31 +127,27 @@ void TFigureBR::Create(TtavXMLNode* element) {
 
 void TFigureBR::ReadDial(TtavXMLNode* element) {
     const TValueNames& names = StatsValueNames();
-    std::vector<std::string> values(StatsSlotCount);
-    std::vector<uint8_t> found;
     int32_t repairMarks = 0;
     int32_t clicksBeforeRepairMark = 0;
     for (size_t c = 0, n = element->ChildCount(); c < n; ++c) {
         const TtavXMLNode* stats = element->Child(c);
         if (stats->NameView() != "stats")
             continue;
-        GatherValues(stats, names, values.data(), values.size(), &found);
         TClickStats click;
-        for (int i = 0; i < StatCount; ++i) {
-            int32_t v;
-            click[i] = found[i] && TryStrToInt(values[i], v) ? v : StatNoValue;
-        }
+        click.fill(StatNoValue);
         TExhaustiveStatAbilitiesSet exhaustive;
         TSimpleStatAbilitiesSet simple;
-        for (int j = 0; j < StatAbilitiesExhaustiveCount; ++j) {
-            if (found[TokenSlot0 + j] && !values[TokenSlot0 + j].empty()) {
+        VisitValues<StatsSlotCount>(stats, names, [&](int slot, const std::string& value) {
+            if (slot < StatCount) {
+                int32_t v;
+                if (TryStrToInt(value, v))
+                    click[static_cast<size_t>(slot)] = v;
+            } else if (!value.empty()) {
+                int j = slot - TokenSlot0;
                 exhaustive.IncludeOrdinal(j);
                 simple.Include(StatAbilitiesExhaustiveDetails[j].Ability);
             }
-        }
-        for (int s = 0; s < StatsSlotCount; ++s)
-            if (found[s])
-                values[s].clear();
+        });
         ClickStats.push_back(click);
         ClickExhaustive.push_back(exhaustive);
         ClickAbilities.push_back(simple);
@@ -224,9 +221,9 @@ std::string TFigureBR::GetImageCode() {
     if (code.empty())
         return code;
     if (ReleaseIndex == 0)
-        code.insert(1, "a");
+        code.insert(code.begin() + 1, 'a');
     else if (ReleaseIndex == 1)
-        code.insert(1, "e");
+        code.insert(code.begin() + 1, 'e');
     return code;
 }
 

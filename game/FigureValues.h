@@ -6,6 +6,7 @@
 
 #include "foundation/tavXMLTree.h"
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -16,51 +17,112 @@
 namespace diradev {
 
 // Names and the slots their values go to; built once per kind of element.
+// Open addressing over an FNV-1a hash: a look-up is one short hash and
+// usually a single comparison.
 class TValueNames {
   public:
     void Add(std::string_view name, int slot) {
-        m_names.emplace_back(name);
-        m_slots.emplace(m_names.back(), slot);
+        m_entries.push_back({std::string(name), slot});
+        if (m_entries.size() * 2 > m_table.size())
+            Rehash(m_table.empty() ? 64 : m_table.size() * 2);
+        else
+            Insert(m_entries.back());
         if (slot >= m_slotCount)
             m_slotCount = slot + 1;
     }
     // The slot of a name, or -1.
     int Find(std::string_view name) const {
-        auto it = m_slots.find(name);
-        return it == m_slots.end() ? -1 : it->second;
+        if (m_table.empty())
+            return -1;
+        size_t mask = m_table.size() - 1;
+        for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+            const Slot& e = m_table[i];
+            if (e.slot < 0)
+                return -1;
+            if (e.name == name)
+                return e.slot;
+        }
     }
     int SlotCount() const { return m_slotCount; }
 
   private:
-    std::deque<std::string> m_names; // stable storage for the map's keys
-    std::unordered_map<std::string_view, int> m_slots;
+    struct Named {
+        std::string name;
+        int slot;
+    };
+    struct Slot {
+        std::string_view name;
+        int slot = -1;
+    };
+    static size_t Hash(std::string_view s) {
+        uint32_t h = 2166136261u;
+        for (unsigned char c : s)
+            h = (h ^ c) * 16777619u;
+        return h;
+    }
+    // A name added again takes the later slot.
+    void Insert(const Named& n) {
+        size_t mask = m_table.size() - 1;
+        size_t i = Hash(n.name) & mask;
+        while (m_table[i].slot >= 0 && m_table[i].name != n.name)
+            i = (i + 1) & mask;
+        m_table[i] = {n.name, n.slot};
+    }
+    void Rehash(size_t size) {
+        m_table.assign(size, Slot{});
+        for (const Named& n : m_entries)
+            Insert(n);
+    }
+
+    std::deque<Named> m_entries; // stable storage for the table's keys
+    std::vector<Slot> m_table;   // a power of two, at most half full
     int m_slotCount = 0;
 };
 
-// Fills out[slot] for every name of `names` the element carries; slots whose
-// name it lacks are left as they are (callers pass empty strings). `found`, if
-// given, is set to 1 for every slot that was given, even with an empty value.
-inline void GatherValues(const TtavXMLNode* element, const TValueNames& names, std::string* out,
-                         size_t outSize, std::vector<uint8_t>* found = nullptr) {
-    std::vector<uint8_t> local;
-    std::vector<uint8_t>& seen = found ? *found : local;
-    seen.assign(outSize, 0);
+// Calls visit(slot, value) once for every slot whose name the element
+// carries, children first, so that a child wins over an attribute and the
+// first of several equal names wins. Slots must lie below N.
+template <size_t N, class Visit>
+void VisitValues(const TtavXMLNode* element, const TValueNames& names, Visit&& visit) {
+    std::bitset<N> seen;
     for (size_t i = 0, n = element->ChildCount(); i < n; ++i) {
         const TtavXMLNode* child = element->Child(i);
         int slot = names.Find(child->NameView());
-        if (slot < 0 || static_cast<size_t>(slot) >= outSize || seen[slot])
+        if (slot < 0 || static_cast<size_t>(slot) >= N || seen[slot])
             continue;
-        seen[slot] = 1;
-        out[slot] = child->ValueText();
+        seen[slot] = true;
+        visit(slot, child->ValueText());
     }
     for (size_t i = 0, n = element->AttributeCount(); i < n; ++i) {
         const TtavXMLAttribute* attribute = element->Attribute(i);
         int slot = names.Find(attribute->NameView());
-        if (slot < 0 || static_cast<size_t>(slot) >= outSize || seen[slot])
+        if (slot < 0 || static_cast<size_t>(slot) >= N || seen[slot])
             continue;
-        seen[slot] = 1;
-        out[slot] = attribute->ValueText();
+        seen[slot] = true;
+        visit(slot, attribute->ValueText());
     }
 }
+
+// Remembers the answers of a pure text function. The vocabulary's text
+// functions compare by the user's locale, which is slow next to reading a
+// figure, while a data file repeats the same few texts (ability lists, rank
+// and mount names) figure after figure.
+template <class R> class TTextMemo {
+  public:
+    template <class F> R Get(const std::string& text, F compute) {
+        auto it = m_answers.find(text);
+        if (it != m_answers.end())
+            return it->second;
+        R answer = compute(text);
+        if (m_answers.size() >= MaxEntries)
+            m_answers.clear();
+        m_answers.emplace(text, answer);
+        return answer;
+    }
+
+  private:
+    static constexpr size_t MaxEntries = 4096;
+    std::unordered_map<std::string, R> m_answers;
+};
 
 } // namespace diradev

@@ -17,6 +17,7 @@ namespace diradev {
 class IFigure;
 class TtavXMLNode;
 class TForm;
+class TControl;
 
 // A read-only summary of one army file.
 class IArmyQuickStats : public IInterface {
@@ -53,8 +54,9 @@ class IFigureDrawManager : public IInterface {
     virtual void ArrangeDial(bool wide) = 0;
 };
 
-// The card's shared mouse-move handler, passed on to every cell of the dial.
-using TFigureMouseMoveHandler = std::function<void(void* sender, int32_t x, int32_t y)>;
+// The card's shared mouse-move handler, passed on to every cell of the dial:
+// the form framework's mouse-move event (sender, shift state, x, y).
+using TFigureMouseMoveHandler = std::function<void(TControl& sender, unsigned shift, int x, int y)>;
 
 class IGame : public IInterface {
   public:

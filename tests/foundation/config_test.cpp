@@ -83,19 +83,19 @@ class TTestForm final : public TPlaceableForm {
   public:
     std::string name = "formFigureStats";
     int32_t left = 10, top = 20, width = 300, height = 400;
-    TWindowState state = wsNormal;
+    int32_t state = 0; // normal
 
     std::string GetName() const override { return name; }
     int32_t GetLeft() const override { return left; }
     int32_t GetTop() const override { return top; }
     int32_t GetWidth() const override { return width; }
     int32_t GetHeight() const override { return height; }
-    TWindowState GetWindowState() const override { return state; }
+    int32_t GetWindowState() const override { return state; }
     void SetLeft(int32_t v) override { left = v; }
     void SetTop(int32_t v) override { top = v; }
     void SetWidth(int32_t v) override { width = v; }
     void SetHeight(int32_t v) override { height = v; }
-    void SetWindowState(TWindowState v) override { state = v; }
+    void SetWindowState(int32_t v) override { state = v; }
 };
 
 // Each test runs in a directory of its own, with a fresh store and game.
@@ -372,7 +372,7 @@ TEST_F(ConfigTest, APlacementIsSavedAndRestored) {
     RefPtr<IConfig> config = GetConfig();
     TTestForm form;
     form.left = 100, form.top = 50, form.width = 640, form.height = 480;
-    form.state = wsMaximized;
+    form.state = 2; // maximised
     config->SaveFormPlacement(form);
     EXPECT_EQ(config->ReadInteger("formFigureStats", "LEFT"), 100);
     EXPECT_EQ(config->ReadInteger("formFigureStats", "WINDOWSTATE"), 2);
@@ -383,7 +383,7 @@ TEST_F(ConfigTest, APlacementIsSavedAndRestored) {
     EXPECT_EQ(other.top, 50);
     EXPECT_EQ(other.width, 640);
     EXPECT_EQ(other.height, 480);
-    EXPECT_EQ(other.state, wsMaximized);
+    EXPECT_EQ(other.state, 2);
 }
 
 TEST_F(ConfigTest, ARestoredPlacementStaysOnTheScreen) {
@@ -418,13 +418,13 @@ TEST_F(ConfigTest, MissingOrBadPlacementValuesKeepTheCurrentOnes) {
     config->WriteString("formFigureStats", "LEFT", "far");
     config->WriteString("formFigureStats", "WINDOWSTATE", "9");
     TTestForm form;
-    form.state = wsMinimized;
+    form.state = 1; // minimised
     config->RestoreFormPlacement(form);
     EXPECT_EQ(form.left, 10);
     EXPECT_EQ(form.top, 20);
     EXPECT_EQ(form.width, 300);
     EXPECT_EQ(form.height, 400);
-    EXPECT_EQ(form.state, wsNormal);
+    EXPECT_EQ(form.state, 0);
 }
 
 } // namespace
