@@ -3,7 +3,11 @@
 //
 //   xml_bench [benchmark options]        Google Benchmark, both sides in one run
 //   xml_bench --parse tav|pugi SCALE N   parses N times, for instruction counts
-//                                        (see bench/xml_callgrind.sh)
+//                                        (see bench/xml_callgrind.sh); SCALE may
+//                                        also name a file to parse instead
+//
+// With DIRADEV_XML_BENCH_FILE set to a file (such as the real figure data
+// file), the parse benchmarks also run on that file's bytes.
 #include "foundation/tavXMLTree.h"
 
 #include <benchmark/benchmark.h>
@@ -25,17 +29,40 @@ namespace {
 // 5 to 17 stats children of 5 to 12 attributes and a tip, CR LF lines, laid
 // out as the tree's writer lays it out.
 std::string FigureDocument(int scale) {
-    static const char* figAttrs[] = {
-        "arc",          "artilleryattack", "artilleryblast",  "artillerydamage", "artillerydial",
-        "artilleryrange", "artillerytarget", "capacity",      "exfixedabilities", "faction",
-        "fixedabilities", "keywords",      "mount",           "name",            "num",
-        "pilot",        "points",          "primaryrangemax", "primaryrangemin", "primarytargets",
-        "primarytype",  "rank",            "rarity",          "release",         "sculpt",
-        "secondaryrangemax", "secondaryrangemin", "secondarytargets", "secondarytype", "vents"};
-    static const char* statAttrs[] = {"attack",          "defense",           "hits",
-                                      "primarydamage",   "speed",             "repair",
-                                      "secondarydamage", "primaryoverheat",   "secondaryoverheat",
-                                      "speedoverheat",   "saexjumpjets",      "repairclick"};
+    static const char* figAttrs[] = {"arc",
+                                     "artilleryattack",
+                                     "artilleryblast",
+                                     "artillerydamage",
+                                     "artillerydial",
+                                     "artilleryrange",
+                                     "artillerytarget",
+                                     "capacity",
+                                     "exfixedabilities",
+                                     "faction",
+                                     "fixedabilities",
+                                     "keywords",
+                                     "mount",
+                                     "name",
+                                     "num",
+                                     "pilot",
+                                     "points",
+                                     "primaryrangemax",
+                                     "primaryrangemin",
+                                     "primarytargets",
+                                     "primarytype",
+                                     "rank",
+                                     "rarity",
+                                     "release",
+                                     "sculpt",
+                                     "secondaryrangemax",
+                                     "secondaryrangemin",
+                                     "secondarytargets",
+                                     "secondarytype",
+                                     "vents"};
+    static const char* statAttrs[] = {"attack",          "defense",         "hits",
+                                      "primarydamage",   "speed",           "repair",
+                                      "secondarydamage", "primaryoverheat", "secondaryoverheat",
+                                      "speedoverheat",   "saexjumpjets",    "repairclick"};
     std::mt19937 rng(2026);
     std::string s = "<brontar ver=\"305\">\r\n";
     for (int copy = 0; copy < scale; ++copy) {
@@ -60,7 +87,8 @@ std::string FigureDocument(int scale) {
                 s += '"';
             }
             s += ">\r\n";
-            s += "    <tip>Keep it behind cover until the enemy has fired; then close in.</tip>\r\n";
+            s +=
+                "    <tip>Keep it behind cover until the enemy has fired; then close in.</tip>\r\n";
             int clicks = 5 + static_cast<int>(rng() % 13);
             for (int c = 0; c < clicks; ++c) {
                 s += "    <stats";
@@ -81,10 +109,29 @@ std::string FigureDocument(int scale) {
     return s;
 }
 
+std::string ReadAll(const char* path) {
+    std::string data;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        char chunk[65536];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            data.append(chunk, n);
+        std::fclose(f);
+    }
+    return data;
+}
+
+// Scale 0 is the file named by DIRADEV_XML_BENCH_FILE.
 const std::string& Document(int scale) {
     static std::string docs[101];
-    if (docs[scale].empty())
-        docs[scale] = FigureDocument(scale);
+    if (docs[scale].empty()) {
+        if (scale == 0) {
+            const char* file = std::getenv("DIRADEV_XML_BENCH_FILE");
+            docs[0] = file ? ReadAll(file) : std::string();
+        } else {
+            docs[scale] = FigureDocument(scale);
+        }
+    }
     return docs[scale];
 }
 
@@ -182,11 +229,21 @@ int ParseMode(int argc, char** argv) {
     if (argc != 5)
         return 2;
     std::string side = argv[2];
-    int scale = std::atoi(argv[3]);
+    std::string what = argv[3];
+    bool number = !what.empty() && what.find_first_not_of("0123456789") == std::string::npos;
+    int scale = number && what.size() < 4 ? std::atoi(argv[3]) : number ? -1 : 0;
     int times = std::atoi(argv[4]);
-    if ((side != "tav" && side != "pugi") || scale < 1 || scale > 100 || times < 1)
+    std::string fileText;
+    if (scale == 0) {
+        fileText = ReadAll(argv[3]);
+        if (fileText.empty()) {
+            std::fprintf(stderr, "xml_bench: cannot read %s\n", argv[3]);
+            return 1;
+        }
+    }
+    if ((side != "tav" && side != "pugi") || scale < 0 || scale > 100 || times < 1)
         return 2;
-    const std::string& text = Document(scale);
+    const std::string& text = scale == 0 ? fileText : Document(scale);
     size_t checksum = 0;
     for (int i = 0; i < times; ++i) {
         if (side == "tav") {
@@ -200,8 +257,9 @@ int ParseMode(int argc, char** argv) {
                 std::distance(doc->first_child().begin(), doc->first_child().end()));
         }
     }
-    std::printf("%s scale %d: %zu bytes, %d parses, %zu figures each\n", side.c_str(), scale,
-                text.size(), times, checksum / static_cast<size_t>(times));
+    std::printf("%s %s: %zu bytes, %d parses, %zu figures each\n", side.c_str(),
+                scale == 0 ? argv[3] : ("scale " + std::to_string(scale)).c_str(), text.size(),
+                times, checksum / static_cast<size_t>(times));
     return 0;
 }
 
@@ -211,8 +269,12 @@ int main(int argc, char** argv) {
     if (argc >= 2 && !std::strcmp(argv[1], "--parse")) {
         int rc = ParseMode(argc, argv);
         if (rc == 2)
-            std::fprintf(stderr, "usage: xml_bench --parse tav|pugi SCALE(1..100) TIMES\n");
+            std::fprintf(stderr, "usage: xml_bench --parse tav|pugi SCALE(1..100)|FILE TIMES\n");
         return rc;
+    }
+    if (!Document(0).empty()) {
+        benchmark::RegisterBenchmark("BM_TavCreateFromText/file", BM_TavCreateFromText)->Arg(0);
+        benchmark::RegisterBenchmark("BM_PugiLoadBuffer/file", BM_PugiLoadBuffer)->Arg(0);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

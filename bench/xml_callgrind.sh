@@ -5,12 +5,15 @@
 #
 #   bench/xml_callgrind.sh [BUILD_DIR] [SCALE] [TIMES]
 #
-# BUILD_DIR is a build configured with -DDIRADEV_BENCH=ON (default build-bench,
-# configured and built here if missing).
+# SCALE is 1..100 copies of the synthetic document (default 1), or the name
+# of a file to parse instead. BUILD_DIR is a build configured with
+# -DDIRADEV_BENCH=ON (default build-bench, configured and built here if
+# missing). TIMES parses are counted and averaged (default 5).
 set -euo pipefail
+scale=${2:-1}
+[[ -f $scale ]] && scale=$(realpath "$scale")
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
-scale=${2:-1}
 times=${3:-5}
 
 if [[ ! -x $build/bench/xml_bench ]]; then

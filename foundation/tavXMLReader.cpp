@@ -30,7 +30,9 @@ using xmldetail::TXMLTokenKind;
 
 namespace {
 
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+inline bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 inline const char* Find(const char* b, const char* e, char c) {
     return b < e ? static_cast<const char*>(std::memchr(b, c, static_cast<size_t>(e - b)))
@@ -346,7 +348,8 @@ void TtavXMLTree::Tokenize() {
     tokens.reserve(L / 64 + 16);
     // The text is shorter than 4 GB (checked by the parse), so offsets fit.
     auto emit = [&](TXMLTokenKind kind, const char* b, const char* e, bool breaks = true) {
-        tokens.push_back({static_cast<uint32_t>(b - T), static_cast<uint32_t>(e - b), kind, breaks});
+        tokens.push_back(
+            {static_cast<uint32_t>(b - T), static_cast<uint32_t>(e - b), kind, breaks});
     };
     auto text = [&](char* b, char* e) {
         Trim(b, e);

@@ -14,7 +14,9 @@ namespace diradev {
 
 namespace xmldetail {
 
-void TXMLText::TooLong() { throw ERangeError("Text of 4 GB or more"); }
+void TXMLText::TooLong() {
+    throw ERangeError("Text of 4 GB or more");
+}
 
 void TXMLText::Assign(std::string_view s) {
     if (s.empty()) {
@@ -251,7 +253,9 @@ TtavXMLAttribute* TtavXMLNode::ForceAttribute(std::string_view name) {
     return AddAttribute(name, TtavXMLValue());
 }
 
-void TtavXMLNode::ClearAttributes() { m_tree->FreeAttributes(this); }
+void TtavXMLNode::ClearAttributes() {
+    m_tree->FreeAttributes(this);
+}
 
 TtavXMLAttribute* TtavXMLNode::Attribute(size_t index) const {
     return m_attributes[CheckedIndex(index, m_attributes.size())];
@@ -282,7 +286,9 @@ TtavXMLValue TtavXMLNode::GetPathValue(const std::vector<std::string>& names) co
     return PathValue(names);
 }
 
-TtavXMLValue TtavXMLNode::GetChildValue(std::string_view name) const { return PathValue(std::initializer_list<std::string_view>{name}); }
+TtavXMLValue TtavXMLNode::GetChildValue(std::string_view name) const {
+    return PathValue(std::initializer_list<std::string_view>{name});
+}
 
 // ---- TtavXMLTree: ownership ----
 
@@ -303,7 +309,9 @@ TtavXMLNode* TtavXMLTree::NewNode(TtavXMLNode* parent) {
     return n;
 }
 
-TtavXMLAttribute* TtavXMLTree::NewAttribute() { return m_attributePool->Take(); }
+TtavXMLAttribute* TtavXMLTree::NewAttribute() {
+    return m_attributePool->Take();
+}
 
 void TtavXMLTree::FreeAttributes(TtavXMLNode* node) {
     for (TtavXMLAttribute* a : node->m_attributes) {

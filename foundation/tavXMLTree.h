@@ -3,7 +3,13 @@
 //
 // Not a conforming XML processor: elements, double-quoted attributes, text,
 // CDATA sections, a leading declaration (when parsing text) and a fixed set of
-// entities. Malformed input is read as far as it goes rather than rejected.
+// entities. Malformed input is read as far as it goes rather than rejected:
+// an element never closed is closed by the end of the text, a closing tag
+// closes the current element whatever its name, text outside any element is
+// the tree's own value, a tag without ">" is read as text. Where the format
+// leaves the reader free: a closing tag with no open element is ignored, a
+// CDATA section without "]]>" takes the rest of the text, and a tag with
+// nothing in it ("<>", "< >") is skipped.
 //
 // Ownership: a tree owns every node and attribute in it. Nodes and attributes
 // are made only by the tree's operations (AddChild, AddAttribute, a parse) and
@@ -76,7 +82,8 @@ class TXMLText {
 } // namespace xmldetail
 
 // The value of a node or attribute: an 8-bit string or a 32-bit signed
-// integer. A default value is the empty string.
+// integer (written in decimal). A default value is the empty string; a parse
+// gives strings only.
 class TtavXMLValue {
   public:
     TtavXMLValue() = default;

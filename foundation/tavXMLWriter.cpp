@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace diradev {
 
@@ -85,11 +87,52 @@ std::string UnescapeCData(std::string_view s) {
 
 } // namespace xmldetail
 
+namespace {
+
+// The order of attribute names for one write: the list comparison of the
+// string list (the user's locale, case ignored). A document repeats a few
+// names many times, so each distinct name is placed once among the others by
+// that comparison and afterwards sorts by its rank; names that compare equal
+// share a rank.
+class TNameRanks {
+  public:
+    uint32_t Rank(std::string_view name) {
+        auto it = m_rank.find(name);
+        if (it != m_rank.end())
+            return it->second;
+        size_t lo = 0, hi = m_order.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            int c = CompareText(m_order[mid].front(), name);
+            if (c == 0) {
+                m_order[mid].push_back(name);
+                return m_rank[name] = m_rank[m_order[mid].front()];
+            }
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        m_order.insert(m_order.begin() + static_cast<ptrdiff_t>(lo), {name});
+        for (size_t i = lo; i < m_order.size(); ++i)
+            for (std::string_view n : m_order[i])
+                m_rank[n] = static_cast<uint32_t>(i);
+        return static_cast<uint32_t>(lo);
+    }
+
+  private:
+    std::unordered_map<std::string_view, uint32_t> m_rank;
+    std::vector<std::vector<std::string_view>> m_order; // classes of equal names, ascending
+};
+
+} // namespace
+
 // Writes with a list of open elements instead of the call stack, into one
 // buffer, so the cost follows the size of the output at any depth.
 std::string TtavXMLNode::AsXML() const {
     std::string out;
-    std::vector<const TtavXMLAttribute*> sorted;
+    TNameRanks ranks;
+    std::vector<std::pair<uint32_t, const TtavXMLAttribute*>> sorted;
     char number[16];
 
     auto appendAttributeValue = [&](const TtavXMLAttribute* a) {
@@ -122,11 +165,22 @@ std::string TtavXMLNode::AsXML() const {
             appendAttribute(n->m_attributes.front());
         } else if (!n->m_attributes.empty()) {
             // The list comparison of the string list: the user's locale, case ignored.
-            sorted.assign(n->m_attributes.begin(), n->m_attributes.end());
-            std::stable_sort(sorted.begin(), sorted.end(), [](const auto* x, const auto* y) {
-                return CompareText(x->m_name.View(), y->m_name.View()) < 0;
-            });
-            for (const TtavXMLAttribute* a : sorted)
+            // Ranks move while new names come in, so all are placed before any is read.
+            for (const TtavXMLAttribute* a : n->m_attributes)
+                ranks.Rank(a->m_name.View());
+            sorted.clear();
+            for (const TtavXMLAttribute* a : n->m_attributes)
+                sorted.emplace_back(ranks.Rank(a->m_name.View()), a);
+            auto less = [](const auto& x, const auto& y) { return x.first < y.first; };
+            if (sorted.size() <= 32) {
+                // Insertion sort: stable, and no buffer for the few attributes of an element.
+                for (size_t i = 1; i < sorted.size(); ++i)
+                    for (size_t j = i; j > 0 && less(sorted[j], sorted[j - 1]); --j)
+                        std::swap(sorted[j], sorted[j - 1]);
+            } else {
+                std::stable_sort(sorted.begin(), sorted.end(), less);
+            }
+            for (const auto& [rank, a] : sorted)
                 appendAttribute(a);
         }
         bool children = !n->m_children.empty();

@@ -149,6 +149,9 @@ class TFigure : public TInterfacedObject<IFigure> {
     bool IsListed() override { return Fields[3] != "X004"; }
     bool HasStat(uint8_t stat) override;
 
+    // The abilities that hold on every click, for inspection.
+    TSimpleStatAbilitiesSet GetFixedAbilities() const { return FixedAbilities; }
+
     // Release index of a figure number; the game class decides.
     virtual uint8_t ReleaseFromNumber(const std::string& number) = 0;
     // Reads the figure's values from a `fig` element (the dial is the game class's).

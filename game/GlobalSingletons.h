@@ -118,4 +118,56 @@ class IGame : public IInterface {
 // reach the contract without linking the game library.
 inline RefPtr<IGame> Game;
 
+class IStringList;
+class TFigListArmy;
+
+// The game-independent part of the singleton: the answers every game shares
+// and the army quick statistics, filled by the first army scan.
+class TGameBase : public TInterfacedObject<IGame> {
+  public:
+    bool QueryFlagFor(int32_t value) override;
+    bool QueryFlag() override;
+    bool QueryOtherFlagFor(int32_t value) override;
+    TColour GetDefaultFactionBackColour(uint8_t faction) override;
+    TColour GetDefaultFactionFontColour(uint8_t faction) override;
+    TColour GetDefaultRankBackColour(uint8_t rank) override;
+    TColour GetDefaultRankFontColour(uint8_t rank) override;
+
+    // Blanks trimmed at both ends, then blanks, apostrophes, hyphens and full
+    // stops made underscores, as resource names are spelt.
+    static std::string CleanResourceName(const std::string& text);
+
+  protected:
+    TGameBase();
+    ~TGameBase() override;
+
+    // Army file paths, each with its IArmyQuickStats; none until the first scan.
+    RefPtr<IStringList> m_armyQuickStats;
+};
+
+// The summary of one army list, taken when it is made.
+class TArmyQuickStats final : public TInterfacedObject<IArmyQuickStats> {
+  public:
+    // Validates the army to take its summary.
+    explicit TArmyQuickStats(TFigListArmy& army);
+
+    bool HasShortfall() override { return m_hasShortfall; }
+    std::string GetFileName() override { return m_fileName; }
+    bool IsValid() override { return m_valid; }
+    std::string GetArmyName() override { return m_armyName; }
+    int32_t GetTotalPoints() override { return m_totalPoints; }
+
+  private:
+    ~TArmyQuickStats() override = default;
+
+    bool m_hasShortfall = false;
+    std::string m_fileName;
+    bool m_valid = false;
+    std::string m_armyName;
+    int32_t m_totalPoints = 0;
+};
+
+// A file name without its folder and its last extension.
+std::string FileNameStem(const std::string& path);
+
 } // namespace diradev

@@ -68,10 +68,10 @@ TEST(XmlEntities, CDataEscapesTable) {
 // Random strings over the characters the rules look at: the one-pass forms
 // must equal the replace-all passes exactly.
 TEST(XmlEntities, RandomTextsMatchTheReplaceAllRules) {
-    static const char* pieces[] = {"&",  "amp;", "&amp;", "lt;", "&lt;", "gt;", "&quot;",
-                                   "e;", "&quote;", "apos;", "crlf;", "\r", "\n", "\t",
-                                   "<",  ">",   "'",     "\"",  "x",    ";",   "\\",
-                                   "n ", "t ",  "<?xml", "?>",  "?",    "ml",  "<?x"};
+    static const char* pieces[] = {"&",  "amp;",    "&amp;", "lt;",   "&lt;", "gt;", "&quot;",
+                                   "e;", "&quote;", "apos;", "crlf;", "\r",   "\n",  "\t",
+                                   "<",  ">",       "'",     "\"",    "x",    ";",   "\\",
+                                   "n ", "t ",      "<?xml", "?>",    "?",    "ml",  "<?x"};
     std::mt19937 rng(777);
     for (int round = 0; round < 50000; ++round) {
         std::string s;

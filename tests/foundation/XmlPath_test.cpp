@@ -28,16 +28,16 @@ struct PathCase {
 TEST_F(XmlTest, GetPathValue) {
     TtavXMLNode* config = Parse(kConfig);
     const PathCase cases[] = {
-        {{"form", "name"}, "main"},      // attribute as the last name
-        {{"form", "left"}, "20"},        // a child wins over an attribute
-        {{"both"}, "child"},             // the same with one name
-        {{"stat"}, "1"},                 // an attribute of this node
-        {{"name", "form"}, ""},          // only the last name may be an attribute
-        {{"form", "missing"}, ""},       // missing
-        {{"missing", "form"}, ""},       // missing in the middle
-        {{"form", "left", "x"}, ""},     // below a leaf
-        {{"empty"}, ""},                 // an element without value
-        {{}, ""},                        // no names: this node's own value
+        {{"form", "name"}, "main"},  // attribute as the last name
+        {{"form", "left"}, "20"},    // a child wins over an attribute
+        {{"both"}, "child"},         // the same with one name
+        {{"stat"}, "1"},             // an attribute of this node
+        {{"name", "form"}, ""},      // only the last name may be an attribute
+        {{"form", "missing"}, ""},   // missing
+        {{"missing", "form"}, ""},   // missing in the middle
+        {{"form", "left", "x"}, ""}, // below a leaf
+        {{"empty"}, ""},             // an element without value
+        {{}, ""},                    // no names: this node's own value
     };
     for (const auto& c : cases)
         EXPECT_EQ(config->GetPathValue(c.names).AsString(), c.value)

@@ -27,8 +27,8 @@ struct ReadCase {
 // Expected trees are written out by hand; each case is also checked against
 // the plain model of the format.
 const ReadCase kReadCases[] = {
-    {"attribute value with > and blanks around =",
-     "<a b = \"x>y\" c=\"2\"/>", "root(a{b=x>y,c=2})"},
+    {"attribute value with > and blanks around =", "<a b = \"x>y\" c=\"2\"/>",
+     "root(a{b=x>y,c=2})"},
     {"unquoted value takes the next quoted string", "<a b=1 c=\"2\"/>", "root(a{b=2})"},
     {"lower-case CDATA keeps its blanks", "<a><![cdata[  x  y ]]></a>", "root(a=cd\"  x  y \")"},
     {"later text replaces earlier text", "<a>x<b/>y</a>", "root(a=\"y\"(b))"},
@@ -43,8 +43,7 @@ const ReadCase kReadCases[] = {
     {"closing tag at the top level is ignored", "</x><a/></y><b/>", "root(a b)"},
     {"text outside elements is the tree's value", "hello<a/>", "root=\"hello\"(a)"},
     {"tag without > is text", "<a/><b c", "root=\"b c\"(a)"},
-    {"unbalanced quote swallows up to a balanced >", "<a b=\"1><c/>",
-     "root=\"a b=\"1>\"(c)"},
+    {"unbalanced quote swallows up to a balanced >", "<a b=\"1><c/>", "root=\"a b=\"1>\"(c)"},
     {"quote balance counts from each <", "<a x=\"><b y=\"1\"/><c/>", "root=\"a x=\">\"(b{y=1} c)"},
     {"empty tag is skipped", "<><a/>< >", "root(a)"},
     {"empty CDATA", "<a><![CDATA[]]></a>", "root(a=cd\"\")"},
@@ -63,8 +62,7 @@ const ReadCase kReadCases[] = {
     {"single quotes do not delimit", "<a b='1' c=\"2\"/>", "root(a{b=2})"},
     {"empty element name without blank", "<br/>", "root(br)"},
     {"blank-only empty tag is named /", "< />", "root(/)"},
-    {"entities in attributes",
-     "<a b=\"&lt;&gt;&apos;&quot;&quote;&amp;&#65;&foo;\"/>",
+    {"entities in attributes", "<a b=\"&lt;&gt;&apos;&quot;&quote;&amp;&#65;&foo;\"/>",
      "root(a{b=<>'\"\"&&#65;&foo;})"},
     {"&amp;amp; reads as one &", "<a>&amp;amp;amp;</a>", "root(a=\"&\")"},
     {"&amp;lt; reads as &lt;", "<a>&amp;lt;</a>", "root(a=\"&lt;\")"},
@@ -72,7 +70,9 @@ const ReadCase kReadCases[] = {
     {"case of names is kept", "<A><a/></A>", "root(A(a))"},
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.title; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.title;
+}
 
 class ReadCaseTest : public XmlTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -115,10 +115,10 @@ TEST_F(XmlTest, ParseNamesTheTreeRootAndKeepsNodesLinked) {
 // Random texts made of the pieces that matter to the reader, compared with the
 // plain model: the fast paths must give the same trees and the same errors.
 TEST(XmlReaderModel, RandomTextsMatchThePlainModel) {
-    static const char* pieces[] = {"<",     ">",   "/",    "\"",       "=",     " ",   "a",
-                                   "b",     "&",   "amp;", "&amp;",    "&lt;",  "lt;", "&crlf;",
-                                   "\r",    "\n",  "\t",   "<![CDATA[", "]]>",  "<?xml", "?>",
-                                   "<a>",   "</a>", "<b/>", "<c d=\"1\">", "'",  "!",   "x y"};
+    static const char* pieces[] = {"<",   ">",    "/",    "\"",          "=",    " ",     "a",
+                                   "b",   "&",    "amp;", "&amp;",       "&lt;", "lt;",   "&crlf;",
+                                   "\r",  "\n",   "\t",   "<![CDATA[",   "]]>",  "<?xml", "?>",
+                                   "<a>", "</a>", "<b/>", "<c d=\"1\">", "'",    "!",     "x y"};
     std::mt19937 rng(12345);
     for (int round = 0; round < 20000; ++round) {
         std::string text;

@@ -276,7 +276,8 @@ inline void Write(const Node& n, size_t d, std::string& out) {
 }
 
 // The first difference between a model node and a tree node, or "".
-inline std::string Diff(const Node& m, const diradev::TtavXMLNode& t, const std::string& path = "") {
+inline std::string Diff(const Node& m, const diradev::TtavXMLNode& t,
+                        const std::string& path = "") {
     std::string here = path + "/" + m.name;
     if (m.name != t.NameView())
         return here + ": name '" + t.GetName() + "'";
@@ -291,8 +292,8 @@ inline std::string Diff(const Node& m, const diradev::TtavXMLNode& t, const std:
         const auto* a = t.Attribute(i);
         if (a->NameView() != m.attrs[i].first || a->ValueText() != m.attrs[i].second)
             return here + ": attribute " + std::to_string(i) + " '" + a->GetName() + "'='" +
-                   a->ValueText() + "', expected '" + m.attrs[i].first + "'='" +
-                   m.attrs[i].second + "'";
+                   a->ValueText() + "', expected '" + m.attrs[i].first + "'='" + m.attrs[i].second +
+                   "'";
     }
     if (m.children.size() != t.ChildCount())
         return here + ": child count " + std::to_string(t.ChildCount()) + ", expected " +

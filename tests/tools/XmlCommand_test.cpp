@@ -41,8 +41,7 @@ class XmlCommandTest : public ::testing::Test {
     ToolResult Tool(const std::string& args, const std::string& input = "") {
         std::string in = File("stdin", input);
         std::string cmd = std::string("'") + DIRADEV_TOOL_PATH + "' xml " + args + " <'" + in +
-                          "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
-                          "'";
+                          "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         int rc = std::system(cmd.c_str());
         return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
     }

@@ -1,0 +1,284 @@
+// The figure pool, the number index and the base list with its file form.
+#include "game/FigureListDef.h"
+
+#include "foundation/Checked.h"
+#include "foundation/Exception.h"
+#include "foundation/IntText.h"
+#include "foundation/tavXMLTree.h"
+#include "game/GameDialogs.h"
+#include "game/brconsts.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace diradev {
+
+namespace {
+
+struct TPool {
+    RefPtr<IStringHash> Figures = NewStringHash();
+    RefPtr<IStringList> Numbers = NewStringList();
+
+    ~TPool() { Clear(); }
+
+    void Clear() {
+        // A derived figure names its base and the base lists it (and copies may
+        // share that list), so the links are cut before the figures are let go.
+        RefPtr<IStringList> keys = Figures->GetKeys();
+        for (int32_t i = 0; i < keys->Count(); ++i) {
+            RefPtr<IFigure> figure = Figures->GetInterface(keys->GetItem(i)).Query<IFigure>();
+            if (!figure)
+                continue;
+            figure->SetBaseFigure(nullptr);
+            if (RefPtr<IStringList> derived = figure->GetDerivedFigures())
+                derived->Clear();
+        }
+        Figures->Clear();
+        Numbers = NewStringList();
+    }
+};
+
+TPool& Pool() {
+    static TPool pool;
+    return pool;
+}
+
+} // namespace
+
+RefPtr<IStringHash> FigurePool() {
+    return Pool().Figures;
+}
+
+RefPtr<IStringList> FigureNumberIndex() {
+    return Pool().Numbers;
+}
+
+void ClearFigurePool() {
+    Pool().Clear();
+}
+
+void SetFigureNumberIndex(RefPtr<IStringList> numbers) {
+    Pool().Numbers = std::move(numbers);
+}
+
+TFigList& AsFigList(const RefPtr<IFigList>& list) {
+    auto* figList = dynamic_cast<TFigList*>(list.get());
+    if (!figList)
+        throw EListError("Not a figure list");
+    return *figList;
+}
+
+std::string ConvertOldFigureNumber(std::string number) {
+    if (!number.empty() && number[0] == '*') {
+        number[0] = 'V';
+        if (number.size() >= 5) {
+            const char* suffix = "";
+            switch (std::toupper(static_cast<unsigned char>(number[4]))) {
+            case 'L':
+                suffix = " Lite";
+                break;
+            case 'M':
+                suffix = " Mature";
+                break;
+            case 'Y':
+                suffix = " Young";
+                break;
+            }
+            number.erase(4, 1);
+            number += suffix;
+        }
+    }
+    if (!number.empty() && number[0] >= '0' && number[0] <= '9')
+        number.insert(0, "R");
+    return number;
+}
+
+// ---------------------------------------------------------------------------
+
+TFigList::TFigList()
+    : m_counts(NewStringHash()), m_listeners(NewListenerManager(static_cast<IFigList*>(this))) {}
+
+bool TFigList::QueryInterface(const TGUID& iid, void** obj) {
+    if (iid == IListenerManager::IID) {
+        m_listeners->AddRef();
+        *obj = static_cast<IListenerManager*>(m_listeners.get());
+        return true;
+    }
+    return TInterfacedObject<IFigList>::QueryInterface(iid, obj);
+}
+
+int32_t TFigList::Count() {
+    return FigureNumberIndex()->Count();
+}
+
+RefPtr<IFigure> TFigList::FigureAt(int32_t index) {
+    RefPtr<IStringList> numbers = FigureNumberIndex();
+    if (index < 0 || index >= numbers->Count())
+        return {};
+    return FigurePool()->GetInterface(numbers->GetItem(index)).Query<IFigure>();
+}
+
+int32_t TFigList::CountOf(const std::string& number) {
+    return m_counts->GetInteger(number);
+}
+
+int32_t TFigList::CountAt(int32_t index) {
+    return CountOf(FigureNumberIndex()->GetItem(index));
+}
+
+RefPtr<IFigure> TFigList::Find(const std::string& number) {
+    if (!m_counts->Exists(number))
+        return {};
+    return FigurePool()->GetInterface(number).Query<IFigure>();
+}
+
+void TFigList::ChangeCount(const std::string& number, int32_t count) {
+    m_counts->SetInteger(number, count);
+    m_modified = true;
+    m_listeners->Notify();
+}
+
+void TFigList::Add(const std::string& number, int32_t n) {
+    ChangeCount(number, CheckedAdd(CountOf(number), n));
+}
+
+void TFigList::Remove(const std::string& number, int32_t n) {
+    ChangeCount(number, std::max<int32_t>(0, CheckedSub(CountOf(number), n)));
+}
+
+void TFigList::AddFigure(const RefPtr<IFigure>& figure) {
+    std::string number = figure->GetNumber();
+    FigurePool()->SetInterface(number, figure);
+    m_counts->SetInteger(number, 1);
+}
+
+int32_t TFigList::TotalPoints() {
+    int32_t total = 0;
+    for (int32_t i = LowIndex(); i <= HighIndex(); ++i) {
+        int32_t count = CountAt(i);
+        if (count == 0)
+            continue;
+        total = CheckedAdd(total, CheckedMul(FigureAt(i)->GetPoints(), count));
+    }
+    return total;
+}
+
+void TFigList::Load(const std::string& fileName) {
+    AskToSaveChanges();
+    // The counts are read into a fresh map; a file that cannot be read puts the
+    // old map, name, notes and limit back, so nothing of the list is lost and
+    // a later save cannot write the half-read content over the bad file.
+    RefPtr<IStringHash> oldCounts = m_counts;
+    std::string oldFileName = m_fileName;
+    std::string oldNotes = m_notes;
+    int32_t oldPointLimit = m_pointLimit;
+    WithUpdate([&] {
+        try {
+            m_counts = NewStringHash();
+            m_fileName = fileName;
+            std::unique_ptr<TtavXMLTree> tree = FileExists(fileName)
+                                                    ? TtavXMLTree::CreateFromFile(fileName)
+                                                    : TtavXMLTree::CreateFromText("<army/>");
+            LoadFromXml(*tree);
+        } catch (...) {
+            m_counts = oldCounts;
+            m_fileName = oldFileName;
+            m_notes = oldNotes;
+            m_pointLimit = oldPointLimit;
+            throw;
+        }
+    });
+    m_savedText = SaveToXml()->GetText();
+    m_modified = false;
+}
+
+void TFigList::LoadFromXml(TtavXMLTree& tree) {
+    TtavXMLNode* document = tree.FirstChild();
+    if (!document)
+        return;
+    std::string limit = document->GetChildValue("pointlimit").AsString();
+    if (!limit.empty())
+        m_pointLimit = StrToInt(limit);
+    m_notes = document->GetChildValue("notes").AsString();
+    RefPtr<IStringHash> read = ReadCounts(tree);
+    RefPtr<IStringList> numbers = read->GetKeys();
+    for (int32_t i = 0; i < numbers->Count(); ++i) {
+        std::string number = numbers->GetItem(i);
+        m_counts->SetInteger(number, read->GetInteger(number));
+    }
+}
+
+RefPtr<IStringHash> TFigList::ReadCounts(TtavXMLTree& tree) {
+    RefPtr<IStringHash> counts = NewStringHash();
+    TtavXMLNode* document = tree.FirstChild();
+    if (!document)
+        return counts;
+    for (TtavXMLNode* element = document->FirstChild(); element; element = element->NextSibling()) {
+        std::string number = element->GetChildValue("id").AsString();
+        if (number.size() < 2)
+            continue;
+        number = ConvertOldFigureNumber(std::move(number));
+        counts->SetInteger(number, StrToInt(element->GetChildValue("count").AsString()));
+    }
+    return counts;
+}
+
+RefPtr<IStringList> TFigList::SaveToXml() {
+    std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText("<army/>");
+    TtavXMLNode* army = tree->FirstChild();
+    if (!m_notes.empty())
+        army->ForceAttribute("notes")->SetValue(m_notes);
+    if (m_pointLimit != 0)
+        army->ForceAttribute("pointlimit")->SetValue(std::to_string(m_pointLimit));
+    for (int32_t i = LowIndex(); i <= HighIndex(); ++i) {
+        int32_t count = CountAt(i);
+        if (count == 0)
+            continue;
+        TtavXMLNode* figure = army->AddChild("figure");
+        figure->ForceAttribute("id")->SetValue(FigureAt(i)->GetNumber());
+        figure->ForceAttribute("count")->SetValue(std::to_string(count));
+    }
+    RefPtr<IStringList> text = NewStringList();
+    text->SetText(army->AsXML());
+    return text;
+}
+
+void TFigList::Save() {
+    std::string text = SaveToXml()->GetText();
+    WriteFileAtomic(m_fileName, text);
+    m_savedText = std::move(text);
+    m_modified = false;
+}
+
+void TFigList::AskToSaveChanges() {
+    if (m_savedText.empty() || m_savedText == SaveToXml()->GetText())
+        return;
+    std::unique_ptr<TtavXMLTree> saved = TtavXMLTree::CreateFromText(m_savedText);
+    RefPtr<IStringHash> savedCounts = ReadCounts(*saved);
+    RefPtr<IStringList> lines = NewStringList();
+    // The master list's indexes are those of the number index.
+    for (int32_t i = LowIndex(); i <= HighIndex(); ++i) {
+        RefPtr<IFigure> figure = FigureAt(i);
+        if (!figure || (SharesDerivedCounts() && figure->IsDerived()))
+            continue;
+        std::string number = figure->GetNumber();
+        int32_t current = CountOf(number);
+        int32_t before = savedCounts->GetInteger(number);
+        if (current == before)
+            continue;
+        lines->Add(Format("%3d %s %s", CheckedSub(current, before),
+                          std::string(RankNames[figure->GetRank()]).c_str(),
+                          figure->GetName().c_str()));
+    }
+    TtavXMLNode* document = saved->FirstChild();
+    std::string savedNotes = document ? document->GetChildValue("notes").AsString() : "";
+    if (savedNotes != m_notes)
+        lines->Add("<Update to notes>");
+    if (lines->Count() > 0)
+        ConfirmSaveDifferences([this] { Save(); }, m_fileName, lines);
+    else
+        Save();
+}
+
+} // namespace diradev

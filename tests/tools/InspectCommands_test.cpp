@@ -1,0 +1,192 @@
+// The inspection subcommands of diradev-tool, run as a user runs them.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with the arguments (each quoted for the shell) in a scratch folder.
+TRun RunTool(const std::vector<std::string>& args) {
+    char pattern[] = "/tmp/diradev-tool-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string command = "cd '" + dir + "' && '" DIRADEV_TOOL_PATH "'";
+    for (const auto& a : args)
+        command += " '" + a + "'";
+    command += " 2>'" + dir + "/err'";
+    TRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(dir + "/err");
+    std::stringstream s;
+    s << err.rdbuf();
+    run.err = s.str();
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::string TempFile(const std::string& name, const std::string& text) {
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+const char* const SmallData = R"xml(<brontar>
+  <fig num="D010" name="Bell Tank" rank="Green" points="40" faction="Crimson Vow" mount="Tracked">
+    <stats hits="0" speed="8" attack="9" defense="17" primarydamage="3"/>
+    <stats hits="1" speed="8" attack="9" defense="17" primarydamage="3"/>
+    <stats hits="2" speed="7" attack="8" defense="16" primarydamage="2"/>
+    <variant name="Bell Tank (battered)" num="V001" points="30" clicks="1" rank="Veteran"/>
+  </fig>
+  <fig num="D001" name="Rifles" pilot="Voss" rank="Unique" points="9" faction="Ashen Throne" mount="Foot"/>
+</brontar>
+)xml";
+
+TEST(FiguresCommand, OneLinePerMasterIndex) {
+    TRun run = RunTool({"figures", "--data", TempFile("small.xml", SmallData)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "0\tD001\tVoss\tUnique\t0\t0", "1\tD010\tBell Tank\tGreen\t3\t0",
+                                  "2\tV001\tBell Tank (battered)\tVeteran\t2\t1"}));
+}
+
+TEST(FiguresCommand, EmbeddedDataHasEveryFigure) {
+    TRun run = RunTool({"figures"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    EXPECT_GE(lines.size(), 256u);
+    EXPECT_EQ(lines[0].rfind("0\t", 0), 0u);
+}
+
+TEST(FiguresCommand, BadDataOrOptionsFail) {
+    TRun missing = RunTool({"figures", "--data", "/nonexistent/data.xml"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Cannot open file /nonexistent/data.xml"), std::string::npos)
+        << missing.err;
+    EXPECT_EQ(RunTool({"figures", "--data"}).status, 2);
+    EXPECT_EQ(RunTool({"figures", "--bogus"}).status, 2);
+    TRun bad = RunTool({"figures", "--data",
+                        TempFile("bad.xml", "<b><fig num=\"D1\"><variant num=\"V1\" points=\"x\" "
+                                            "clicks=\"1\"/></fig></b>")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("'x' is not a valid integer value"), std::string::npos) << bad.err;
+}
+
+TEST(FigureCommand, DescribesTheFigureAsJson) {
+    TRun run = RunTool({"figure", "--data", TempFile("small.xml", SmallData), "V001"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json j = nlohmann::json::parse(run.out);
+    for (const char* key : {"fields",       "rank",
+                            "mount",        "release",
+                            "factions",     "clicks",
+                            "derived",      "unique",
+                            "listed",       "imageCode",
+                            "title",        "rankAndName",
+                            "sculpt",       "sculptOrNumber",
+                            "sculptFamily", "flavor",
+                            "tip",          "tip2",
+                            "keywords",     "fixedAbilities",
+                            "allAbilities", "shownAbilities",
+                            "statCaptions", "hasStat",
+                            "values",       "dial"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["fields"].size(), 45u);
+    EXPECT_EQ(j["fields"]["num"], "V001");
+    EXPECT_EQ(j["fields"]["name"], "Bell Tank (battered)");
+    EXPECT_EQ(j["fields"]["sculpt"], "Bell Tank");
+    EXPECT_EQ(j["rank"], 1);
+    EXPECT_EQ(j["factions"], nlohmann::json::array({1}));
+    EXPECT_EQ(j["clicks"], 2);
+    EXPECT_EQ(j["derived"], true);
+    EXPECT_EQ(j["sculpt"], "D010");
+    EXPECT_EQ(j["statCaptions"].size(), 9u);
+    EXPECT_EQ(j["hasStat"].size(), 9u);
+    // Clicks -1 to the click count.
+    ASSERT_EQ(j["values"].size(), 4u);
+    ASSERT_EQ(j["dial"].size(), 4u);
+    EXPECT_EQ(j["values"][0][3], "NoValue");
+    EXPECT_EQ(j["values"][1][3], 17); // the derived dial starts one click in
+    EXPECT_EQ(j["values"][1][2], 9);
+    for (const auto& row : j["dial"]) {
+        ASSERT_EQ(row.size(), 9u);
+        for (const auto& cell : row) {
+            for (const char* key : {"bitmap", "abilityName", "valueText", "ability", "fontColour",
+                                    "backColour", "circle"})
+                EXPECT_TRUE(cell.contains(key)) << key;
+            EXPECT_EQ(cell["backColour"].get<std::string>().size(), 7u);
+            EXPECT_EQ(cell["backColour"].get<std::string>()[0], '#');
+        }
+    }
+}
+
+TEST(FigureCommand, MechOfTheEmbeddedDataPaintsItsHeatDial) {
+    TRun run = RunTool({"figure", "D012"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["mount"], 5);
+    EXPECT_EQ(j["fields"]["num"], "D012");
+    const int clicks = j["clicks"];
+    ASSERT_EQ(j["values"].size(), static_cast<size_t>(clicks + 2));
+    // Before the first click and past the last one no row has a number.
+    for (int at : {0, clicks + 1})
+        for (const auto& v : j["values"][at])
+            EXPECT_TRUE(v.is_string()) << at << " " << v;
+    EXPECT_TRUE(j["values"][1][2].is_number());
+    bool endOfDial = false;
+    for (const auto& row : j["values"])
+        endOfDial = endOfDial || row[6] == "EndOfDial";
+    EXPECT_TRUE(endOfDial);
+}
+
+TEST(FigureCommand, UnknownNumberExitsWithOne) {
+    TRun run = RunTool({"figure", "--data", TempFile("small.xml", SmallData), "Z999"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Z999"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(RunTool({"figure"}).status, 2);
+}
+
+TEST(CountsCommand, ReadsTheLegacyFileSortedByNumber) {
+    TRun run = RunTool({"counts", DIRADEV_SOURCE_DIR "/tests/data/army_legacy.xml"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "D004\t2\nF011\t1\nR042\t3\nV001\t2\nV001 Lite\t1\n");
+}
+
+TEST(CountsCommand, CountThatIsNoIntegerExitsWithTheConversionError) {
+    TRun run = RunTool({"counts", TempFile("badcount.xml", "<army><figure id=\"D001\" "
+                                                           "count=\"1.5\"/></army>")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "'1.5' is not a valid integer value\n");
+    EXPECT_EQ(RunTool({"counts", "/nonexistent.xml"}).status, 1);
+    EXPECT_EQ(RunTool({"counts"}).status, 2);
+}
+
+} // namespace
