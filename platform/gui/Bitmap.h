@@ -3,6 +3,8 @@
 // are Windows colour values (0x00BBGGRR: red in the low byte).
 #pragma once
 
+#include "foundation/Colour.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -15,8 +17,7 @@
 namespace diradev {
 
 using TColor = std::uint32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
+// clBlack and clWhite come from foundation/Colour.h.
 // What Pixel answers outside the bitmap.
 inline constexpr TColor clInvalid = 0xFFFFFFFF;
 
