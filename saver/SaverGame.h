@@ -12,7 +12,7 @@
 namespace diradev {
 
 // Creates the game singleton, stores it in Game and primes the
-// configuration store (stat type 1).
+// configuration store (stat type 1), as every program of the game does.
 void StartSaverGame();
 // Releases the game singleton and the configuration store.
 void StopSaverGame();
@@ -22,7 +22,5 @@ using TRandomBetween = std::function<std::int32_t(std::int32_t a, std::int32_t b
 // Draws master-list indexes with rr(0, Count) until the figure has clicks and
 // is not derived. Raises an error when the list holds no such figure.
 RefPtr<IInterface> PickSaverFigure(const TRandomBetween& rr);
-// The figure's rank, name and number as the card's caption shows them.
-std::string SaverFigureCaption(const RefPtr<IInterface>& figure);
 
 } // namespace diradev

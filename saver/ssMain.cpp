@@ -1,5 +1,6 @@
 #include "saver/ssMain.h"
 
+#include "card/CardRandom.h"
 #include "foundation/Exception.h"
 #include "platform/ScreenSaverFlag.h"
 #include "platform/gui/Cursor.h"
@@ -20,7 +21,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <random>
+#include <limits>
 #include <thread>
 
 namespace diradev {
@@ -29,17 +30,16 @@ TScrnFrm* ScrnFrm = nullptr;
 
 namespace {
 
-std::mt19937& Generator() {
-    static std::mt19937 generator(
-        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return generator;
-}
-
+// One generator for the card and this window, seeded once at start-up.
 std::int32_t R(std::int64_t n) {
     if (n <= 0)
         return 0;
-    std::uniform_int_distribution<std::int64_t> d(0, n - 1);
-    return static_cast<std::int32_t>(d(Generator()));
+    if (n <= std::numeric_limits<int>::max())
+        return CardRandom(static_cast<int>(n));
+    // Beyond the card's range (only for extreme arguments): two draws.
+    std::int64_t high = CardRandom(static_cast<int>(n >> 31) + 1);
+    std::int64_t value = (high << 31) | CardRandom(1 << 30) << 1 | CardRandom(2);
+    return static_cast<std::int32_t>(value % n);
 }
 
 std::int32_t rr(std::int32_t a, std::int32_t b) {
@@ -60,10 +60,6 @@ std::int32_t RandomBetween(std::int32_t a, std::int32_t b) {
     if (a <= b)
         return static_cast<std::int32_t>(a + R(static_cast<std::int64_t>(b) - a));
     return static_cast<std::int32_t>(b + R(static_cast<std::int64_t>(a) - b));
-}
-
-void SeedRandom(std::uint32_t seed) {
-    Generator().seed(seed);
 }
 
 TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {

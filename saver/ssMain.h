@@ -17,10 +17,8 @@
 namespace diradev {
 
 // rr(a, b): for a <= b a + r(b - a), else b + r(a - b), where r(n) is uniform
-// in 0..n-1 and r(0) = 0. The generator is seeded once from the clock.
+// in 0..n-1 and r(0) = 0, drawn from the card's generator.
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b);
-// Seeds the generator anew (tests).
-void SeedRandom(std::uint32_t seed);
 
 class TForeignWindow;
 

@@ -141,7 +141,6 @@ TEST(SaverCommandLine, DefaultApplicationTitle) {
 }
 
 TEST(SaverRandom, RangesOfRr) {
-    SeedRandom(7);
     struct TRange {
         std::int32_t a, b, lo, hi;
     };

@@ -6,6 +6,7 @@
 #include "platform/gui/Cursor.h"
 #include "platform/gui/MouseCapture.h"
 #include "platform/gui/WindowPlacement.h"
+#include "saver/SaverGame.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/ssMain.h"
 
@@ -24,10 +25,15 @@ intptr_t Pos(int x, int y) {
 class SaverWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        StartSaverGame();
         SaverMode = smRun;
         ParentWindow = 0;
         HostWindow = 0;
         m_count = CursorDisplayCount();
+    }
+    void TearDown() override {
+        m_fixture.End();
+        StopSaverGame();
     }
     // Creates and shows the run's window, as the dispatch and the loop do.
     TScrnFrm* Start() {
@@ -154,6 +160,8 @@ TEST_F(SaverWindowTest, CardBouncesAtTheEdges) {
     TForm* card = form->Card();
     ASSERT_NE(card, nullptr);
     int w = ScreenWidth(), h = ScreenHeight();
+    // A size that fits the screen, so that one axis at a time meets an edge.
+    const int cw = 300, ch = 200;
     struct TCase {
         int left, top, dx, dy;
         int minDx, maxDx, minDy, maxDy;
@@ -164,16 +172,17 @@ TEST_F(SaverWindowTest, CardBouncesAtTheEdges) {
         // Past the top edge moving up: turns down at 1 or 2; x keeps its step.
         {100, 0, 2, -3, 2, 2, 1, 2},
         // Past the right edge moving right: turns left at 2 or 3.
-        {w - card->Width(), 100, 2, 1, -3, -2, 1, 1},
+        {w - cw, 100, 2, 1, -3, -2, 1, 1},
         // Past the bottom edge moving down.
-        {100, h - card->Height(), -1, 3, -1, -1, -3, -2},
+        {100, h - ch, -1, 3, -1, -1, -3, -2},
         // Moving away from an edge it is already beyond keeps the step.
         {-5, 100, 1, 1, 1, 1, 1, 1},
-        {w - card->Width() + 10, 100, -1, 1, -1, -1, 1, 1},
+        {w - cw + 10, 100, -1, 1, -1, -1, 1, 1},
     };
     for (const TCase& c : cases) {
         for (int i = 0; i < 20; ++i) {
-            card->SetBounds(c.left, c.top, card->Width(), card->Height());
+            card->SetBounds(c.left, c.top, cw, ch);
+            ASSERT_EQ(card->Height(), ch);
             form->SetDeltas(c.dx, c.dy);
             form->tmrMoveTimer(*form);
             EXPECT_EQ(card->Left(), c.left + c.dx);
