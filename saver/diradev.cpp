@@ -31,10 +31,12 @@ int SaverMain(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    bool embedded = false;
     try {
         // Bad window ids are reported before any window exists.
         const char* host = std::getenv("XSCREENSAVER_WINDOW");
-        ReadSaverCommandLine(SaverArguments(), host, [] { return TWindowId(1); });
+        embedded =
+            ReadSaverCommandLine(SaverArguments(), host, [] { return TWindowId(1); }).Host != 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "diradev: %s\n", error.what());
         return 1;
@@ -44,7 +46,9 @@ int SaverMain(int argc, char** argv) {
     try {
         TApplication app(argc, argv);
         app.SetTitle(DefaultApplicationTitle(GetExecutablePath()));
-        SetCrashReporterWindowMode(true);
+        // Inside the daemon's window nobody could answer an error box; its
+        // log takes standard error.
+        SetCrashReporterWindowMode(!embedded);
         ApplySingleInstance();
         // The XScreenSaver daemon ends its display modules with SIGTERM.
         OnTerminationSignal([&app](int) { app.Terminate(); });
