@@ -2,6 +2,7 @@
 // the command line, and the module finalisation.
 #include "platform/Files.h"
 #include "platform/gui/CrashReporter.h"
+#include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TerminationSignal.h"
 #include "saver/SaverGame.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace diradev;
 
@@ -29,6 +31,13 @@ int SaverMain(int argc, char** argv) {
     if (!HasDisplay()) {
         std::fputs("diradev: no display to show the screen saver on (DISPLAY is not set)\n",
                    stderr);
+        return 1;
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    bool x11 = !platform || !*platform || std::string(platform) == "xcb";
+    if (x11 && display && *display && !CanOpenDisplay()) {
+        std::fprintf(stderr, "diradev: cannot open the X display %s\n", display);
         return 1;
     }
     bool embedded = false;

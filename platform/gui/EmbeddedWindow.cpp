@@ -7,6 +7,14 @@
 
 namespace diradev {
 
+bool CanOpenDisplay() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return false;
+    XCloseDisplay(d);
+    return true;
+}
+
 TWindowId RootWindowId() {
     Display* d = XOpenDisplay(nullptr);
     if (!d)

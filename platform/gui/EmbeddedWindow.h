@@ -11,6 +11,9 @@ namespace diradev {
 
 using TWindowId = std::uint64_t;
 
+// Whether the X display named by $DISPLAY can be opened.
+bool CanOpenDisplay();
+
 // The root window of the default screen, or 0 without a display.
 TWindowId RootWindowId();
 

@@ -412,3 +412,31 @@ TEST_F(SaverOnX, BadWindowIdIsAClearError) {
 
 } // namespace
 } // namespace diradev
+
+namespace diradev {
+namespace {
+
+TEST(SaverWithoutDisplay, SaysSoAndEnds) {
+    test::TempDir tmp;
+    std::string log = tmp / "out.log";
+    struct TCase {
+        std::map<std::string, std::string> set;
+        std::vector<std::string> unset;
+        const char* message;
+    };
+    const TCase cases[] = {
+        {{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, "DISPLAY is not set"},
+        {{{"DISPLAY", ":9999"}},
+         {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+         "cannot open the X display :9999"},
+    };
+    for (const TCase& c : cases) {
+        std::filesystem::remove(log);
+        TChild saver({DIRADEV_SAVER_PATH, "/s"}, c.set, c.unset, log);
+        EXPECT_EQ(saver.Wait(15000), std::optional<int>(1)) << c.message;
+        EXPECT_NE(ReadText(log).find(c.message), std::string::npos) << ReadText(log);
+    }
+}
+
+} // namespace
+} // namespace diradev
