@@ -15,6 +15,9 @@ enum TSaverMode { smSetPassword = 0, smPreview = 1, smConfigure = 2, smRun = 3 }
 
 inline constexpr const char* SaverVersion = "3.05";
 inline constexpr const char* SaverFileName = "diradev.scr";
+// The saver's name as the display settings list it (string resource 1 on
+// Windows); XScreenSaver's settings program reads it from diradev.xml.
+inline constexpr const char* SaverDisplayName = "Brontar Army Builder Screen Saver";
 
 extern TSaverMode SaverMode;
 // The window handle of the command line; 0 until one is read.

@@ -13,7 +13,8 @@ foreach(f bin/diradev bin/diradev-tool share/man/man6/diradev.6
   endif()
 endforeach()
 file(READ "${WORK_DIR}/share/xscreensaver/config/diradev.xml" xml)
-if(NOT xml MATCHES "<screensaver name=\"diradev\"" OR NOT xml MATCHES "<command arg=\"--root\"/>")
+if(NOT xml MATCHES "<screensaver name=\"diradev\" _label=\"Brontar Army Builder Screen Saver\""
+   OR NOT xml MATCHES "<command arg=\"--root\"/>")
   message(FATAL_ERROR "diradev.xml is not a settings description for diradev --root")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
