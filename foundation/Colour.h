@@ -45,16 +45,7 @@ struct TColour {
     friend constexpr bool operator==(TColour, TColour) = default;
 };
 
-// Black and white are named by both colour forms: the game's TColour and the
-// plain colour value of the GUI layer (platform/gui/Bitmap.h). One constant
-// serves both, so that a file may use the two layers together.
-struct TBasicColour {
-    std::uint32_t Value;
-    constexpr operator TColour() const { return TColour{Value}; }
-    constexpr operator std::uint32_t() const { return Value; }
-};
-
-inline constexpr TBasicColour clBlack{0x000000};
-inline constexpr TBasicColour clWhite{0xFFFFFF};
+inline constexpr TColour colourBlack = TColour::FromHexRGB(0x000000);
+inline constexpr TColour colourWhite = TColour::FromHexRGB(0xFFFFFF);
 
 } // namespace diradev

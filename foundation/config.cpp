@@ -227,7 +227,7 @@ TColour TConfig::GetFontColour(int32_t index, int32_t by) {
     if (by == -1)
         by = GetHighlightBy();
     if ((by != 0 && by != 1) || !Game)
-        return clBlack;
+        return colourBlack;
     uint8_t i = CheckedCast<uint8_t>(index);
     std::string name = by == 0 ? Game->GetFactionName(i) : Game->GetRankName(i);
     TColour colour;
@@ -240,7 +240,7 @@ TColour TConfig::GetBackColour(int32_t index, int32_t by) {
     if (by == -1)
         by = GetHighlightBy();
     if ((by != 0 && by != 1) || !Game)
-        return clWhite;
+        return colourWhite;
     uint8_t i = CheckedCast<uint8_t>(index);
     std::string name = by == 0 ? Game->GetFactionName(i) : Game->GetRankName(i);
     TColour colour;

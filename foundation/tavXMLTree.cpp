@@ -188,7 +188,7 @@ TtavXMLNode* TtavXMLNode::DeleteChild(TtavXMLNode* child) {
     m_children.erase(m_children.begin() + static_cast<ptrdiff_t>(at));
     for (size_t i = at; i < m_children.size(); ++i)
         m_children[i]->m_index = static_cast<uint32_t>(i);
-    m_tree->FreeSubtree(child);
+    m_tree->FreeSubtrees({child});
     return this;
 }
 
@@ -200,8 +200,7 @@ void TtavXMLNode::DeleteChildNamed(std::string_view name) {
 void TtavXMLNode::ClearChildren() {
     std::vector<TtavXMLNode*> children;
     children.swap(m_children);
-    for (TtavXMLNode* c : children)
-        m_tree->FreeSubtree(c);
+    m_tree->FreeSubtrees(std::move(children));
 }
 
 TtavXMLNode* TtavXMLNode::FirstChild() const {
@@ -326,8 +325,7 @@ void TtavXMLTree::FreeAttributes(TtavXMLNode* node) {
 
 // Walks the subtree with a list of its own instead of the call stack, so a
 // deeply nested document frees as safely as a flat one.
-void TtavXMLTree::FreeSubtree(TtavXMLNode* node) {
-    std::vector<TtavXMLNode*> pending{node};
+void TtavXMLTree::FreeSubtrees(std::vector<TtavXMLNode*> pending) {
     while (!pending.empty()) {
         TtavXMLNode* n = pending.back();
         pending.pop_back();

@@ -266,7 +266,8 @@ class TtavXMLTree : public TtavXMLNode {
     void Tokenize();
     TtavXMLNode* NewNode(TtavXMLNode* parent);
     TtavXMLAttribute* NewAttribute();
-    void FreeSubtree(TtavXMLNode* node);
+    // Frees the nodes with their subtrees.
+    void FreeSubtrees(std::vector<TtavXMLNode*> pending);
     void FreeAttributes(TtavXMLNode* node);
 
     std::string m_text; // the normalised text of the last parse; names and values point into it

@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace diradev;
 
@@ -79,11 +82,46 @@ std::string SameTree(const TtavXMLNode* a, const TtavXMLNode* b) {
     return "";
 }
 
+// The file path of the reader (no declaration removal), through a scratch
+// file of this process.
+void CheckFilePath(const std::string& text, bool small) {
+    static const std::string path = "/tmp/xml_fuzz_" + std::to_string(::getpid()) + ".xml";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    } else {
+        return;
+    }
+    auto tree = std::make_unique<TtavXMLTree>();
+    bool failed = false;
+    try {
+        tree->LoadFromFile(path);
+    } catch (const EListError&) {
+        failed = true;
+    }
+    std::remove(path.c_str());
+    if (!small)
+        return;
+    std::unique_ptr<xmlref::Node> model;
+    try {
+        model = xmlref::FromFileText(text);
+    } catch (const std::out_of_range&) {
+    }
+    if (failed != !model)
+        Fail("file path: list error differs from the model");
+    if (model) {
+        std::string d = xmlref::Diff(*model, *tree);
+        if (!d.empty())
+            Fail("file path: tree differs from the model:", d);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     const bool small = size <= 2048; // the model is quadratic
+    CheckFilePath(text, small);
     std::unique_ptr<TtavXMLTree> tree;
     try {
         tree = TtavXMLTree::CreateFromText(text);

@@ -210,7 +210,7 @@ TColour TFigure::GetHighlightBackColour() {
     RefPtr<IConfig> config = GetConfig();
     switch (config->GetHighlightBy()) {
     case 0: {
-        TColour colour = clWhite;
+        TColour colour = colourWhite;
         for (int i = 0; i < 8; ++i)
             if (Factions & (1u << i))
                 colour = config->GetBackColour(i, -1);
@@ -219,7 +219,7 @@ TColour TFigure::GetHighlightBackColour() {
     case 1:
         return config->GetBackColour(Rank, -1);
     default:
-        return clWhite;
+        return colourWhite;
     }
 }
 
@@ -227,7 +227,7 @@ TColour TFigure::GetHighlightFontColour() {
     RefPtr<IConfig> config = GetConfig();
     switch (config->GetHighlightBy()) {
     case 0: {
-        TColour colour = clBlack;
+        TColour colour = colourBlack;
         for (int i = 0; i < 8; ++i)
             if (Factions & (1u << i))
                 colour = config->GetFontColour(i, -1);
@@ -236,7 +236,7 @@ TColour TFigure::GetHighlightFontColour() {
     case 1:
         return config->GetFontColour(Rank, -1);
     default:
-        return clBlack;
+        return colourBlack;
     }
 }
 

@@ -32,8 +32,8 @@ struct TDialCell {
     std::string abilityName;
     std::string valueText;
     int32_t ability = StatNoValue; // ordinal + 1 of the marked simple ability, or a marker
-    TColour fontColour = clBlack;
-    TColour backColour = clWhite;
+    TColour fontColour = colourBlack;
+    TColour backColour = colourWhite;
     bool circle = false;
 };
 

@@ -457,7 +457,7 @@ TDialCell TFigureBR::GetDialCell(uint8_t stat, int32_t click) {
     cell.valueText = std::to_string(v);
     if (click == 0 && stat >= 6) {
         cell.bitmap = "green_bmp";
-        cell.fontColour = clWhite;
+        cell.fontColour = colourWhite;
     } else {
         cell.bitmap = "blank_bmp";
     }

@@ -22,19 +22,19 @@ bool TGameBase::QueryOtherFlagFor(int32_t) {
 }
 
 TColour TGameBase::GetDefaultFactionBackColour(uint8_t) {
-    return clWhite;
+    return colourWhite;
 }
 
 TColour TGameBase::GetDefaultFactionFontColour(uint8_t) {
-    return clBlack;
+    return colourBlack;
 }
 
 TColour TGameBase::GetDefaultRankBackColour(uint8_t) {
-    return clWhite;
+    return colourWhite;
 }
 
 TColour TGameBase::GetDefaultRankFontColour(uint8_t) {
-    return clBlack;
+    return colourBlack;
 }
 
 std::string TGameBase::CleanResourceName(const std::string& text) {

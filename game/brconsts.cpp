@@ -3,6 +3,7 @@
 #include "game/brconsts.h"
 
 #include "foundation/StringList.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,14 +20,6 @@ template <std::size_t N>
 constexpr bool FitsWidth(const TConstTable<std::string_view, N>& table, std::size_t width) {
     return std::all_of(table.begin(), table.end(),
                        [width](std::string_view s) { return s.size() <= width; });
-}
-
-// Equal ignoring the case of ASCII letters; every name compared this way is ASCII.
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 // Optional sign and decimal digits, nothing else; false for anything that is no
@@ -286,14 +279,14 @@ TExhaustiveStatAbilitiesSet ExhaustiveAbilitiesFromText(const std::string& text)
 
 std::uint8_t RankFromText(const std::string& text) {
     for (int i = 0; i < RankCount; ++i)
-        if (SameText(text, RankNames[i]))
+        if (SameTextAscii(text, RankNames[i]))
             return static_cast<std::uint8_t>(i);
     return RankUnique;
 }
 
 std::uint8_t MountFromText(const std::string& text) {
     for (int i = 0; i < MountCount; ++i)
-        if (SameText(text, MountNames[i]))
+        if (SameTextAscii(text, MountNames[i]))
             return static_cast<std::uint8_t>(i);
     return MountFoot;
 }
@@ -309,7 +302,7 @@ TFactionSet FactionsFromText(const std::string& text) {
         if (name.empty())
             return;
         for (int i = 0; i < FactionCount; ++i)
-            if (SameText(name, FactionNames[i]))
+            if (SameTextAscii(name, FactionNames[i]))
                 out |= static_cast<TFactionSet>(1u << i);
         name.clear();
     };

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "foundation/Exception.h"
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 
 namespace diradev {
@@ -14,17 +15,6 @@ std::string Trim(const std::string& s) {
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
         --e;
     return s.substr(b, e - b);
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
 }
 
 struct TIniText {
@@ -92,7 +82,7 @@ struct TRange {
 std::optional<TRange> FindSection(const TIniText& t, const std::string& section) {
     for (size_t i = 0; i < t.Lines.size(); ++i) {
         auto name = SectionOf(t.Lines[i]);
-        if (!name || !SameText(*name, section))
+        if (!name || !SameTextAscii(*name, section))
             continue;
         size_t end = i + 1;
         while (end < t.Lines.size() && !SectionOf(t.Lines[end]))
@@ -104,7 +94,7 @@ std::optional<TRange> FindSection(const TIniText& t, const std::string& section)
 
 std::optional<size_t> FindKey(const TIniText& t, const TRange& r, const std::string& key) {
     for (size_t i = r.Begin; i < r.End; ++i)
-        if (auto k = KeyOf(t.Lines[i]); k && SameText(*k, key))
+        if (auto k = KeyOf(t.Lines[i]); k && SameTextAscii(*k, key))
             return i;
     return std::nullopt;
 }

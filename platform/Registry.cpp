@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
@@ -27,17 +28,6 @@ using TStore = std::vector<TKey>;
 
 const char* const DesktopKey = "\\Control Panel\\Desktop";
 
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // "A\\B\" and "\A\B" are the same key.
 std::string NormalisePath(const std::string& path) {
     std::string out, part;
@@ -58,7 +48,7 @@ std::string NormalisePath(const std::string& path) {
 
 bool IsBelow(const std::string& path, const std::string& parent) {
     return path.size() > parent.size() && path[parent.size()] == '\\' &&
-           SameText(path.substr(0, parent.size()), parent);
+           SameTextAscii(path.substr(0, parent.size()), parent);
 }
 
 std::string Encode(const std::string& s, const std::string& special) {
@@ -167,14 +157,14 @@ void Save(const TStore& store) {
 
 TKey* FindKey(TStore& store, const std::string& path) {
     for (auto& k : store)
-        if (SameText(k.Path, path))
+        if (SameTextAscii(k.Path, path))
             return &k;
     return nullptr;
 }
 
 TValue* FindValue(TKey& key, const std::string& name) {
     for (auto& v : key.Values)
-        if (SameText(v.Name, name))
+        if (SameTextAscii(v.Name, name))
             return &v;
     return nullptr;
 }
@@ -183,7 +173,7 @@ bool KeyIn(const TStore& store, const std::string& path) {
     if (path.empty())
         return true; // the root
     for (const auto& k : store)
-        if (SameText(k.Path, path) || IsBelow(k.Path, path))
+        if (SameTextAscii(k.Path, path) || IsBelow(k.Path, path))
             return true;
     return false;
 }
@@ -242,8 +232,8 @@ bool TRegistry::DeleteKey(const std::string& key) {
         return false;
     TStore store = Load();
     size_t before = store.size();
-    std::erase_if(store,
-                  [&](const TKey& k) { return SameText(k.Path, path) || IsBelow(k.Path, path); });
+    std::erase_if(
+        store, [&](const TKey& k) { return SameTextAscii(k.Path, path) || IsBelow(k.Path, path); });
     if (store.size() == before)
         return false;
     Save(store);
@@ -285,7 +275,7 @@ bool TRegistry::DeleteValue(const std::string& name) {
     TKey* key = m_current.empty() ? nullptr : FindKey(store, m_current);
     if (!key || !FindValue(*key, name))
         return false;
-    std::erase_if(key->Values, [&](const TValue& v) { return SameText(v.Name, name); });
+    std::erase_if(key->Values, [&](const TValue& v) { return SameTextAscii(v.Name, name); });
     Save(store);
     return true;
 }

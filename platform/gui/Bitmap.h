@@ -3,8 +3,6 @@
 // are Windows colour values (0x00BBGGRR: red in the low byte).
 #pragma once
 
-#include "foundation/Colour.h"
-
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -17,7 +15,8 @@
 namespace diradev {
 
 using TColor = std::uint32_t;
-// clBlack and clWhite come from foundation/Colour.h.
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
 // What Pixel answers outside the bitmap.
 inline constexpr TColor clInvalid = 0xFFFFFFFF;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using namespace diradev;
 using xmltest::Dump;
 using xmltest::XmlTest;
@@ -120,6 +123,21 @@ TEST_F(XmlWriterTest, DeepNestingIsWrittenWithoutRecursion) {
     for (int i = depth - 2; i >= 0; --i)
         expected += std::string(2 * static_cast<size_t>(i), ' ') + "</e>\r\n";
     EXPECT_EQ(tree->FirstChild()->AsXML(), expected);
+}
+
+// The figure data file is written in the writer's layout, so it reads and
+// writes back byte for byte.
+TEST(XmlDataFile, FigureDataFileWritesBackByteForByte) {
+    std::string path = std::string(DIRADEV_SOURCE_DIR) + "/resources/DEREDURUVO.xml";
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        GTEST_SKIP() << "no " << path;
+    std::ostringstream text;
+    text << f.rdbuf();
+    auto tree = TtavXMLTree::CreateFromText(text.str());
+    ASSERT_NE(tree->FirstChild(), nullptr);
+    EXPECT_EQ(tree->FirstChild()->AsXML(), text.str());
+    EXPECT_GT(tree->FirstChild()->ChildCount(), 0u);
 }
 
 } // namespace

@@ -93,12 +93,12 @@ class TFakeGame final : public TInterfacedObject<IGame> {
     std::string GetAbilityStatName(uint8_t) override { Unused(); }
     std::string GetAbilityRuleText(uint8_t) override { Unused(); }
     int32_t GetDefaultHighlightBy() override { return 0; }
-    TColour GetDefaultRankFontColour(uint8_t) override { return clBlack; }
-    TColour GetDefaultRankBackColour(uint8_t) override { return clWhite; }
+    TColour GetDefaultRankFontColour(uint8_t) override { return colourBlack; }
+    TColour GetDefaultRankBackColour(uint8_t) override { return colourWhite; }
     TColour GetDefaultFactionFontColour(uint8_t f) override {
         return f < FactionCount ? FactionColours[f] : TColour::FromRGB(128, 0, 128);
     }
-    TColour GetDefaultFactionBackColour(uint8_t) override { return clWhite; }
+    TColour GetDefaultFactionBackColour(uint8_t) override { return colourWhite; }
     RefPtr<IFigure> CreateFigure(TtavXMLNode* element) override {
         return TFigureBR::CreateFromElement(element);
     }

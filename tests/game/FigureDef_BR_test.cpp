@@ -67,7 +67,7 @@ TEST_F(GameFigure, DialValuesThatAreNotIntegersHaveNoValue) {
     EXPECT_EQ(cell.valueText, "");
     EXPECT_EQ(cell.abilityName, "");
     EXPECT_EQ(cell.ability, StatNoValue);
-    EXPECT_EQ(cell.backColour, clWhite);
+    EXPECT_EQ(cell.backColour, colourWhite);
     EXPECT_FALSE(cell.circle);
 }
 
@@ -79,7 +79,7 @@ TEST_F(GameFigure, TokensMarkTheirClickAndRow) {
 
     TDialCell jets = f->GetDialCell(1, 1);
     EXPECT_EQ(jets.bitmap, "blue_bmp");
-    EXPECT_EQ(jets.fontColour, clWhite);
+    EXPECT_EQ(jets.fontColour, colourWhite);
     EXPECT_EQ(jets.backColour, TColour::FromHexRGB(0x0000FF));
     EXPECT_FALSE(jets.circle);
     EXPECT_EQ(jets.abilityName, "Jump Jets");
@@ -187,7 +187,7 @@ TEST_F(GameFigure, AMechShutsDownAtItsFirstClickWithoutOverheat) {
     EXPECT_EQ(shutdown.ability, StatEndOfDial);
     TDialCell start = f->GetDialCell(6, 0);
     EXPECT_EQ(start.bitmap, "green_bmp");
-    EXPECT_EQ(start.fontColour, clWhite);
+    EXPECT_EQ(start.fontColour, colourWhite);
     EXPECT_EQ(start.valueText, "0");
     EXPECT_EQ(f->GetDialCell(7, 1).bitmap, "blank_bmp");
     EXPECT_EQ(f->GetDialCell(5, 5).bitmap, "skull_bmp");
@@ -404,7 +404,7 @@ TEST_F(GameFigure, RowIconsOfTheHeaderCells) {
         EXPECT_EQ(cell.bitmap, c.icon) << int(c.stat) << " " << c.xml;
         EXPECT_EQ(cell.ability, StatNoValue);
         EXPECT_EQ(cell.valueText, "");
-        EXPECT_EQ(cell.backColour, clWhite);
+        EXPECT_EQ(cell.backColour, colourWhite);
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(Record, HighlightColoursFollowTheConfiguredMode) {
     // Faction mode: the last faction in index order wins.
     RefPtr<IFigure> f = Read(R"(<fig num="D001" rank="Elite" faction="Verdant Compact"/>)");
     EXPECT_EQ(f->GetHighlightFontColour(), FactionColours[2]);
-    EXPECT_EQ(f->GetHighlightBackColour(), clWhite);
+    EXPECT_EQ(f->GetHighlightBackColour(), colourWhite);
     RefPtr<IConfig> config = GetConfig();
     config->WriteInteger("preferences", "cbbackground-Verdant Compact", 0x123456);
     EXPECT_EQ(f->GetHighlightBackColour().Value, 0x123456u);
@@ -274,11 +274,11 @@ TEST_F(Record, HighlightColoursFollowTheConfiguredMode) {
     config->SetHighlightBy(1);
     config->WriteInteger("preferences", "cbforeground-Elite", 0x654321);
     EXPECT_EQ(f->GetHighlightFontColour().Value, 0x654321u);
-    EXPECT_EQ(f->GetHighlightBackColour(), clWhite);
+    EXPECT_EQ(f->GetHighlightBackColour(), colourWhite);
 
     config->SetHighlightBy(5);
-    EXPECT_EQ(f->GetHighlightFontColour(), clBlack);
-    EXPECT_EQ(f->GetHighlightBackColour(), clWhite);
+    EXPECT_EQ(f->GetHighlightFontColour(), colourBlack);
+    EXPECT_EQ(f->GetHighlightBackColour(), colourWhite);
 }
 
 TEST_F(Record, MercenaryFiguresHighlightInTheMercenaryColour) {

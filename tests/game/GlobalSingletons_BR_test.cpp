@@ -76,9 +76,9 @@ TEST_F(GameNamesTest, DefaultColours) {
     EXPECT_EQ(m_game->GetDefaultFactionFontColour(8), purple);
     EXPECT_EQ(m_game->GetDefaultFactionFontColour(255), purple);
     EXPECT_EQ(m_game->GetDefaultFactionFontColour(1), FactionColours[1]);
-    EXPECT_EQ(m_game->GetDefaultFactionBackColour(3), clWhite);
-    EXPECT_EQ(m_game->GetDefaultRankFontColour(2), clBlack);
-    EXPECT_EQ(m_game->GetDefaultRankBackColour(2), clWhite);
+    EXPECT_EQ(m_game->GetDefaultFactionBackColour(3), colourWhite);
+    EXPECT_EQ(m_game->GetDefaultRankFontColour(2), colourBlack);
+    EXPECT_EQ(m_game->GetDefaultRankBackColour(2), colourWhite);
 }
 
 TEST_F(GameNamesTest, AbilityLookupsFollowTheTables) {

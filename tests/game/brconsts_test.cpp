@@ -143,15 +143,15 @@ TEST(DialMarks, FollowTheirColourWords) {
 
 TEST(DialMarks, RepairAndWeaponTypeMarks) {
     // Black on black: the repair mark shows no number.
-    EXPECT_EQ(StatMarks[0].BackColour, clBlack);
-    EXPECT_EQ(StatMarks[0].FontColour, clBlack);
+    EXPECT_EQ(StatMarks[0].BackColour, colourBlack);
+    EXPECT_EQ(StatMarks[0].FontColour, colourBlack);
     EXPECT_EQ(StatMarks[0].BitmapName, "blackrepair_bmp");
     const std::pair<int, std::string_view> weapons[] = {
         {41, "damage_ballistic"}, {42, "damage_energy"}, {43, "damage_melee"}, {44, "Artillery"}};
     for (auto [m, bitmap] : weapons) {
         EXPECT_EQ(StatMarks[m].BitmapName, bitmap);
-        EXPECT_EQ(StatMarks[m].BackColour, clBlack);
-        EXPECT_EQ(StatMarks[m].FontColour, clWhite);
+        EXPECT_EQ(StatMarks[m].BackColour, colourBlack);
+        EXPECT_EQ(StatMarks[m].FontColour, colourWhite);
         EXPECT_FALSE(StatMarks[m].Circle);
     }
 }

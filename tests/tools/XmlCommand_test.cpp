@@ -73,6 +73,12 @@ TEST_F(XmlCommandTest, LoadKeepsTheDeclaration) {
                      "  </doc>\r\n"
                      "</?xml>\r\n");
     EXPECT_EQ(Tool("--load", kDoc).out, r.out);
+    // Standard input read as a file also works from a pipe.
+    std::string piped = (dir / "piped").string();
+    std::string cmd =
+        "cat '" + path + "' | '" + DIRADEV_TOOL_PATH + "' xml --load >'" + piped + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(Slurp(piped), r.out);
 }
 
 TEST_F(XmlCommandTest, ParseFailureReportsTheMessage) {

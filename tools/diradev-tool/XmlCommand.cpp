@@ -2,6 +2,7 @@
 // writes its document element back out as the tree writes it.
 #include "foundation/Exception.h"
 #include "foundation/tavXMLTree.h"
+#include "platform/Files.h"
 #include "tools/diradev-tool/ToolCommand.h"
 
 #include <cstdio>
@@ -18,19 +19,15 @@ std::string ReadStream(std::FILE* f, const std::string& name) {
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
         data.append(chunk, n);
     if (std::ferror(f))
-        throw EFileError(Format("Cannot open file %s", name.c_str()));
+        throw EFileError(Format("Cannot read file %s", name.c_str()));
     return data;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 int RunXml(const ToolArgs& args) {
     bool load = false;
     std::string file;
     for (const std::string& a : args) {
-        if (a == "--load" && !load && file.empty())
+        if (a == "--load" && !load)
             load = true;
         else if (!a.empty() && a[0] == '-' && a != "-")
             throw UsageError{"unknown option '" + a + "'"};
@@ -49,10 +46,7 @@ int RunXml(const ToolArgs& args) {
     } else if (fromStdin) {
         tree = TtavXMLTree::CreateFromText(ReadStream(stdin, "standard input"));
     } else {
-        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
-        if (!f)
-            throw EFileError(Format("Cannot open file %s", file.c_str()));
-        tree = TtavXMLTree::CreateFromText(ReadStream(f.get(), file));
+        tree = TtavXMLTree::CreateFromText(ReadFile(file));
     }
 
     if (TtavXMLNode* element = tree->FirstChild()) {
