@@ -18,12 +18,9 @@ void SetCellFont(TBitmap& picture) {
     picture.Canvas().Brush.Style = bsClear;
 }
 
+// The grid's handler has the controls' own mouse-move signature.
 TMouseMoveEvent Forward(const TFigureMouseMoveHandler& handler) {
-    if (!handler)
-        return {};
-    return [handler](TControl& sender, TShiftState shift, int x, int y) {
-        handler(sender, shift, x, y);
-    };
+    return handler;
 }
 
 } // namespace

@@ -120,8 +120,10 @@ TformFigureStats::TformFigureStats(TComponent* owner) : TForm(owner) {
     InstallFigureDrawManager_BR();
     m_drawManager = Game->CreateFigureDrawManager(
         this, 240,
-        [this](TControl& sender, unsigned, int x, int y) { FigureMouseMove(&sender, x, y); }, 5, 24,
-        0);
+        [this](TControl& sender, unsigned shift, int x, int y) {
+            FigureMouseMove(sender, shift, x, y);
+        },
+        5, 24, 0);
     m_facingBusy = false;
     CreateAbilitySlots();
     RefreshTexts();
@@ -268,8 +270,8 @@ void TformFigureStats::CreateAbilitySlots() {
             c->SetShowHint(true);
             c->SetHint(StatHintPrefix);
             c->SetTag(0);
-            c->OnMouseMove = [this](TControl& sender, TShiftState, int x, int y) {
-                FigureMouseMove(&sender, x, y);
+            c->OnMouseMove = [this](TControl& sender, TShiftState shift, int x, int y) {
+                FigureMouseMove(sender, shift, x, y);
             };
         }
     }
@@ -578,11 +580,10 @@ void TformFigureStats::sbfrontClick(TComponent& sender) {
     m_facingBusy = false;
 }
 
-void TformFigureStats::FigureMouseMove(void* sender, int32_t, int32_t) {
-    auto* control = static_cast<TControl*>(sender);
-    if (!control || !control->Visible())
+void TformFigureStats::FigureMouseMove(TControl& sender, unsigned, int, int) {
+    if (!sender.Visible())
         return;
-    const int32_t tag = control->Tag();
+    const int32_t tag = sender.Tag();
     if (tag == StatEndOfDial) {
         DeathHint();
     } else if (tag >= 1 && tag <= StatAbilitiesSimpleCount) {

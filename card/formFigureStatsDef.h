@@ -36,7 +36,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void RequestShow(const RefPtr<IFigure>& figure);
 
     // The handlers, as the controls call them.
-    void FigureMouseMove(void* sender, int32_t x, int32_t y);
+    void FigureMouseMove(TControl& sender, unsigned shift, int x, int y);
     void ImgFactionMouseMove();
     void ImgFigureMouseMove();
     void sbfrontClick(TComponent& sender);
@@ -67,7 +67,9 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void SetWidth(int32_t value) override { TForm::SetWidth(value); }
     void SetHeight(int32_t value) override { TForm::SetHeight(value); }
     void SetWindowState(int32_t value) override {
-        TForm::SetWindowState(static_cast<TWindowState>(value));
+        TForm::SetWindowState(value == wsMinimized   ? wsMinimized
+                              : value == wsMaximized ? wsMaximized
+                                                     : wsNormal);
     }
 
     // The designed controls.

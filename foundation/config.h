@@ -3,7 +3,6 @@
 // written back, so changes live for the run only.
 #pragma once
 
-#include "foundation/WindowState.h"
 #include "foundation/Colour.h"
 #include "foundation/Interface.h"
 

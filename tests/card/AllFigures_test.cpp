@@ -53,3 +53,9 @@ TEST_F(AllFiguresTest, EveryCardShowsWhole) {
 }
 
 } // namespace
+
+// Fontconfig keeps allocations that Qt cannot give back; the sanitizer build
+// ignores them (see tests/lsan.supp).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

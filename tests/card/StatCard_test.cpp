@@ -208,7 +208,7 @@ TEST_F(StatCardTest, FacingButtonsShowTheFacingFigure) {
 TEST_F(StatCardTest, MouseOverCellsFeedsTheHintStore) {
     TformFigureStats& card = CardWith("T001");
     TFigureDrawManager& m = Manager();
-    auto over = [&](TControl& c) { card.FigureMouseMove(&c, 1, 1); };
+    auto over = [&](TControl& c) { card.FigureMouseMove(c, 0, 1, 1); };
 
     SetRichHint("x", "y", nullptr, 0, 0);
     over(m.Row(0).Cell(2).Box()); // a value without ability

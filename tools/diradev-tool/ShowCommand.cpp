@@ -7,6 +7,7 @@
 #include "tools/diradev-tool/CardSession.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -80,6 +81,13 @@ class RichHintWindow {
     QLabel* m_text;
 };
 
+// The controls' marker hints ("_sat^", "_fig^") are for the hint store; the
+// viewer shows the store instead of them.
+class NoPlainHints : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
 int Show(const ToolArgs& args) {
     CardSession session(true);
     ToolArgs rest = StartGameFromArgs(args);
@@ -96,6 +104,8 @@ int Show(const ToolArgs& args) {
     TformFigureStats& card = session.Card();
     TApplication& app = session.App();
     app.SetMainForm(&card);
+    NoPlainHints noPlainHints;
+    qApp->installEventFilter(&noPlainHints);
     RichHintWindow hintWindow;
     SetRichHintListener([&hintWindow] { hintWindow.Update(); });
 
@@ -111,6 +121,7 @@ int Show(const ToolArgs& args) {
             return;
         if (msg.message == WM_KEYDOWN) {
             handled = true;
+            ClearRichHint();
             switch (msg.wParam) {
             case VkLeft:
                 showAt(index - 1);
