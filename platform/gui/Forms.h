@@ -2,7 +2,6 @@
 // application-wide message hook.
 #pragma once
 
-#include "foundation/WindowState.h"
 #include "platform/gui/Controls.h"
 
 #include <QPoint>
@@ -26,6 +25,7 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSize
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned;
 enum TFormStyle { fsNormal, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TPosition { poDesigned, poDefault, poScreenCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
