@@ -70,8 +70,8 @@ TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
     SetColor(clBlack);
     SetCaption("ScrnFrm");
     if (SaverMode == smRun && !Embedded())
-        // Placed and sized by the saver itself: without a window manager a
-        // full-screen request leaves the window at some default size.
+        // Past the window manager: the saver places itself over the whole
+        // screen, and no panel of a desktop stays above it.
         Widget()->setWindowFlag(Qt::X11BypassWindowManagerHint, true);
     SetBounds(192, 0, 579, 704);
     SetClientSize(579, 704);
