@@ -33,11 +33,17 @@ def start_x():
     xvfb = subprocess.Popen(
         ["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if os.path.exists(f"/tmp/.X11-unix/X{display}"):
+    # Ready once a client can connect and read the screen.
+    deadline = time.monotonic() + 20
+    while True:
+        try:
+            ImageGrab.grab(xdisplay=f":{display}")
             break
-        time.sleep(0.05)
-    time.sleep(0.2)
+        except OSError:
+            if time.monotonic() > deadline or xvfb.poll() is not None:
+                xvfb.kill()
+                sys.exit(f"Xvfb :{display} did not start")
+            time.sleep(0.05)
     return xvfb, f":{display}"
 
 

@@ -6,20 +6,26 @@
 #
 #   scripts/soak.sh [DIRADEV]     (default build/saver/diradev)
 #
+# Memory grows while the picture cache fills (each figure's picture is
+# decoded once and kept), so the baseline is taken once every figure has
+# most likely been shown: by default half-way through the run, which at the
+# default interval is some 3 000 pages for the 256 figures.
+#
 # Settings (environment):
 #   DIRADEV_SOAK_SECONDS       length of the run (default 600)
-#   DIRADEV_PAGE_INTERVAL_MS   page interval of the run (default 200; the
-#                              saver's own is 10000)
-#   DIRADEV_SOAK_WARMUP        seconds before the memory baseline (default 60)
+#   DIRADEV_PAGE_INTERVAL_MS   page interval of the run (default 100, the
+#                              shortest the saver takes; its own is 10000)
+#   DIRADEV_SOAK_WARMUP        seconds before the memory baseline (default
+#                              half the run)
 #   DIRADEV_SOAK_GROWTH_PCT    allowed growth over the baseline (default 2)
 # Exit status 0 when every check holds, 1 otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${1:-build/saver/diradev}
 seconds=${DIRADEV_SOAK_SECONDS:-600}
-warmup=${DIRADEV_SOAK_WARMUP:-60}
+warmup=${DIRADEV_SOAK_WARMUP:-$((seconds / 2))}
 growth=${DIRADEV_SOAK_GROWTH_PCT:-2}
-export DIRADEV_PAGE_INTERVAL_MS=${DIRADEV_PAGE_INTERVAL_MS:-200}
+export DIRADEV_PAGE_INTERVAL_MS=${DIRADEV_PAGE_INTERVAL_MS:-100}
 
 [[ -x $exe ]] || { echo "soak: no saver at $exe (build it first)" >&2; exit 2; }
 exe=$(realpath "$exe")
