@@ -1,6 +1,8 @@
 // The game singleton of Brontar.
 #include "game/GlobalSingletons_BR.h"
 
+#include "game/DrawManagerFactory.h"
+
 #include "foundation/Exception.h"
 #include "foundation/StringList.h"
 #include "foundation/config.h"
@@ -341,9 +343,12 @@ RefPtr<IFigure> TGame::CreateFigure(TtavXMLNode* element) {
     return TFigureBR::CreateFromElement(element);
 }
 
-RefPtr<IFigureDrawManager> TGame::CreateFigureDrawManager(TForm*, int32_t, TFigureMouseMoveHandler,
-                                                          int32_t, int32_t, int32_t) {
-    throw Exception("The figure draw manager is not part of this build yet");
+// The draw manager's classes live with the card, which installs their maker.
+RefPtr<IFigureDrawManager> TGame::CreateFigureDrawManager(TForm* owner, int32_t left,
+                                                          TFigureMouseMoveHandler handler,
+                                                          int32_t gap, int32_t cellSize,
+                                                          int32_t extra) {
+    return MakeFigureDrawManager(owner, left, std::move(handler), gap, cellSize, extra);
 }
 
 RefPtr<IGame> CreateGame(std::optional<std::string> figureData) {

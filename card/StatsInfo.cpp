@@ -1,0 +1,136 @@
+#include "card/StatsInfo.h"
+
+#include "card/PictureCache.h"
+#include "foundation/Checked.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
+
+#include <QPainter>
+
+namespace diradev {
+
+namespace {
+
+void SetCellFont(TBitmap& picture) {
+    picture.Canvas().Font.SetSize(12);
+    picture.Canvas().Font.Style = fsBold;
+    picture.Canvas().Brush.Style = bsClear;
+}
+
+// The grid's handler has the controls' own mouse-move signature.
+TMouseMoveEvent Forward(const TFigureMouseMoveHandler& handler) {
+    return handler;
+}
+
+} // namespace
+
+TStatsInfo::TStatsInfo(TForm& form, const TFigureMouseMoveHandler& handler, int top, int size,
+                       int left)
+    : m_picture(LoadBitmapResource("blank_bmp").Image) {
+    SetCellFont(m_picture);
+    m_box = TComponent::Create<TPaintBox>(form.Owner());
+    m_boxAlive = m_box->Alive();
+    m_box->SetParent(&form);
+    m_box->SetBounds(left + size / 2 - StatCellBox / 2, top - 4, StatCellBox, StatCellBox);
+    m_box->OnMouseMove = Forward(handler);
+    m_box->OnPaint = [this](TPaintBox&, QPainter& canvas) {
+        canvas.drawImage(0, 0, m_picture.DrawableImage());
+    };
+    m_box->SetShowHint(true);
+    m_box->SetHint(StatHintPrefix);
+    ClearCell();
+}
+
+TStatsInfo::~TStatsInfo() {
+    // The box stays with the form; it must no longer reach this cell.
+    if (!m_boxAlive.expired()) {
+        m_box->OnPaint = nullptr;
+        m_box->OnMouseMove = nullptr;
+    }
+}
+
+void TStatsInfo::ClearCell() {
+    m_box->Hide();
+    m_box->SetHint("");
+    m_box->SetTag(StatEmptyCell);
+}
+
+void TStatsInfo::SetCell(const std::string& bitmap, const std::string& hint, TColor fontColour,
+                         int32_t tag, const std::string& text) {
+    if (bitmap.empty()) {
+        ClearCell();
+        return;
+    }
+    m_picture = TBitmap(LoadBitmapResource(bitmap).Image);
+    SetCellFont(m_picture);
+    m_box->SetHint(StatHintPrefix + hint);
+    m_box->SetTag(tag);
+    TCanvas& canvas = m_picture.Canvas();
+    canvas.Font.Color = fontColour;
+    canvas.TextOut((m_picture.Width() - canvas.TextWidth(text)) / 2, 4, text);
+    ShowCell();
+}
+
+void TStatsInfo::SetCell(const TDialCell& cell) {
+    SetCell(cell.bitmap, cell.abilityName, cell.fontColour.Value, cell.ability, cell.valueText);
+}
+
+void TStatsInfo::ShowCell() {
+    if (!m_box->Visible())
+        m_box->Show();
+}
+
+TStatsInfoArray::TStatsInfoArray(TForm& form, const TFigureMouseMoveHandler& handler, int row,
+                                 int gap, int size, int top, int left) {
+    m_clickLabel = TComponent::Create<TLabel>(form.Owner());
+    m_clickLabel->SetParent(&form);
+    m_clickLabel->SetAutoSize(false);
+    m_clickLabel->Font().SetSize(12);
+    m_clickLabel->Font().SetStyle(fsBold);
+    m_clickLabel->Font().SetColor(clBlack);
+    m_clickLabel->SetAlignment(taRightJustify);
+    m_clickLabel->SetTransparent(true);
+    m_clickLabel->SetBounds(left - 30, top, 25, 20);
+    m_clickLabel->SetCaption(row < 0 ? std::string(" ") : std::to_string(row));
+    m_clickLabel->OnMouseMove = Forward(handler);
+
+    const int pitch = CheckedAdd(size, gap);
+    for (int j = 0; j < StatCount; ++j)
+        m_cells[j] = std::make_unique<TStatsInfo>(form, handler, top, size,
+                                                  CheckedAdd(left, CheckedMul(j, pitch)));
+
+    m_noteLabel = TComponent::Create<TLabel>(form.Owner());
+    m_noteLabel->SetParent(&form);
+    m_noteLabel->Font().SetSize(8);
+    m_noteLabel->SetWordWrap(true);
+    m_noteLabel->SetCaption("");
+    m_noteLabel->SetLeft(CheckedAdd(left, CheckedMul(4, pitch)));
+    m_noteLabel->SetTop(top - 2);
+    m_noteLabel->OnMouseMove = Forward(handler);
+    ClearRow();
+}
+
+TStatsInfoArray::~TStatsInfoArray() = default;
+
+TStatsInfo& TStatsInfoArray::Cell(int stat) const {
+    return *m_cells[CheckedIndex(stat, m_cells.size())];
+}
+
+void TStatsInfoArray::ClearRow() {
+    m_clickLabel->Hide();
+    for (auto& cell : m_cells)
+        cell->ClearCell();
+    m_noteLabel->SetCaption("");
+    m_noteLabel->SetTag(StatEmptyCell);
+}
+
+void TStatsInfoArray::ShowRow() {
+    if (m_clickLabel->Visible())
+        return;
+    m_clickLabel->Show();
+    for (auto& cell : m_cells)
+        cell->ShowCell();
+}
+
+} // namespace diradev

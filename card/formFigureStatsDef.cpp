@@ -1,0 +1,659 @@
+#include "card/formFigureStatsDef.h"
+
+#include "card/CardRandom.h"
+#include "card/DeathQuotes.h"
+#include "card/DrawManagerDef.h"
+#include "card/DrawManagerDef_BR.h"
+#include "card/PictureNames.h"
+#include "card/PictureShow.h"
+#include "card/RichHint.h"
+#include "card/StatsInfo.h"
+#include "foundation/Checked.h"
+#include "game/brconsts.h"
+#include "platform/TickCount.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace diradev {
+
+namespace {
+
+const std::string CRLF = "\r\n";
+const char InchMark = '"';
+
+std::string Trim(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
+    return text.substr(first, last - first);
+}
+
+// A leading "*" counts as "V" when numbers are compared.
+std::string FacingNumber(std::string number) {
+    if (!number.empty() && number[0] == '*')
+        number[0] = 'V';
+    return number;
+}
+
+bool HasFacings(const std::string& number) {
+    return !number.empty() && (number[0] == '*' || number[0] == 'V');
+}
+
+const char* RankBadge(uint8_t rank) {
+    switch (rank) {
+    case 0:
+        return "Chev1_bmp";
+    case 1:
+        return "chev2_bmp";
+    case 2:
+        return "chev3_bmp";
+    case 3:
+        return "ustar_bmp";
+    default:
+        return "leustar_bmp";
+    }
+}
+
+template <class T> T* Place(TformFigureStats* form, int left, int top, int width, int height) {
+    T* control = TComponent::Create<T>(form);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+void SetFont(TControl& control, const std::string& name, int height, TFontStyles style,
+             TColor colour) {
+    control.Font().SetName(name);
+    control.Font().SetHeight(height);
+    control.Font().SetStyle(style);
+    control.Font().SetColor(colour);
+}
+
+// The bottom of the lowest visible control among the given ones.
+int LowestBottom(const TWinControl& parent, int floor) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (c->Visible() && dynamic_cast<TPaintBox*>(c))
+            floor = std::max(floor, c->Bottom());
+    }
+    return floor;
+}
+
+} // namespace
+
+TColor AbilityHintBackground(TColor accent) {
+    switch (accent) {
+    case 0x000000:
+        return 0x808080;
+    case 0x0000FF:
+        return 0xB0B0FF;
+    case 0x0066FF:
+        return 0x9FD6FD;
+    case 0x008000:
+        return 0xC0DCC0;
+    case 0x1F758D:
+        return 0xABD6D6;
+    case 0x800000:
+        return 0xFFB3B3;
+    case 0x800080:
+        return 0xFFC4FF;
+    case 0x808080:
+        return 0xD7D7D7;
+    case 0xFF0000:
+        return 0xF0CAA6;
+    default:
+        return 0xC6FFFF;
+    }
+}
+
+TformFigureStats::TformFigureStats(TComponent* owner) : TForm(owner) {
+    if (!Game)
+        throw Exception("The stat card needs the game");
+    CreateControls();
+    m_busy = false;
+    m_updating = true;
+    ShowJpegResource(*imgBackground, "DASKBG1_JPG");
+    m_showPlayTip = true;
+    InstallFigureDrawManager_BR();
+    m_drawManager = Game->CreateFigureDrawManager(
+        this, 240,
+        [this](TControl& sender, unsigned shift, int x, int y) {
+            FigureMouseMove(sender, shift, x, y);
+        },
+        5, 24, 0);
+    m_facingBusy = false;
+    CreateAbilitySlots();
+    RefreshTexts();
+    RequestShow(nullptr);
+    m_wide = false;
+    m_updating = false;
+    ShowFigure(Game->GetMasterList()->FigureAt(0), true);
+}
+
+TformFigureStats::~TformFigureStats() {
+    // The grid's cells must not reach the draw manager once it is gone.
+    m_drawManager.reset();
+}
+
+void TformFigureStats::CreateControls() {
+    SetCaption("Figure Statistics");
+    SetColor(clWhite);
+    Font().SetName("MS Sans Serif");
+    Font().SetSize(8);
+    SetScaled(false);
+    SetAutoScroll(true);
+    SetBounds(Left(), Top(), 508, 357);
+
+    imgBackground = Place<TImage>(this, 0, 0, ClientWidth(), ClientHeight());
+    imgBackground->SetShowHint(true);
+
+    ImgFigure = Place<TImage>(this, 24, 72, 153, 153);
+    ImgFigure->SetCenter(true);
+    ImgFigure->SetTransparent(true);
+    ImgFigure->SetShowHint(true);
+    ImgFigure->OnMouseMove = [this](TControl&, TShiftState, int, int) { ImgFigureMouseMove(); };
+
+    ImgExpansion = Place<TImage>(this, 72, 7, 25, 25);
+    ImgExpansion->SetTransparent(true);
+
+    ImgFaction = Place<TImage>(this, 8, 8, 65, 65);
+    ImgFaction->SetHint("_fac^");
+    ImgFaction->SetCenter(true);
+    ImgFaction->SetTransparent(true);
+    ImgFaction->SetShowHint(true);
+    ImgFaction->OnMouseMove = [this](TControl&, TShiftState, int, int) { ImgFactionMouseMove(); };
+
+    ImgStars = Place<TImage>(this, 72, 30, 41, 17);
+    ImgStars->SetCenter(true);
+    ImgStars->SetTransparent(true);
+
+    ImgArrow = Place<TImage>(this, 152, 7, 25, 25);
+    ImgArrow->SetTransparent(true);
+
+    lblRange = Place<TLabel>(this, 174, 11, 41, 16);
+    lblNumber = Place<TLabel>(this, 94, 11, 41, 16);
+    lblPoints = Place<TLabel>(this, 80, 51, 41, 16);
+    for (TLabel* label : {lblRange, lblNumber, lblPoints}) {
+        SetFont(*label, "MS Sans Serif", -15, fsBold, clWindowText);
+        label->SetTransparent(true);
+    }
+
+    auto facingButton = [this](const char* caption, int tag, int left, int top) {
+        auto* b = Place<TSpeedButton>(this, left, top, 33, 17);
+        b->SetCaption(caption);
+        b->SetTag(tag);
+        b->SetGroupIndex(1);
+        b->OnClick = [this](TComponent& sender) { sbfrontClick(sender); };
+        return b;
+    };
+    sbfront = facingButton("Front", 0, 86, 72);
+    sbLeft = facingButton("Left", 1, 4, 140);
+    sbBack = facingButton("Back", 3, 86, 208);
+    sbRight = facingButton("Right", 2, 168, 140);
+    sbfront->SetDown(true);
+
+    ArcImage = Place<TImage>(this, 152, 32, 65, 65);
+    ArcImage->SetHint("Front Arc");
+    ArcImage->SetTransparent(true);
+    ArcImage->SetShowHint(true);
+
+    lblHover = Place<TLabel>(this, 315, 218, 167, 13);
+    lblHover->SetCaption("Hover Cursor for Information");
+    lblHover->SetHint("Hover the mouse cursor over the text above to pop up play tips, "
+                      "\"in the world\" text and/or faction information");
+    lblHover->SetColor(clWhite);
+    lblHover->SetTransparent(false);
+    SetFont(*lblHover, "MS Sans Serif", -11, fsBold | fsItalic, cl3DDkShadow);
+    lblHover->Hide();
+
+    lblPlayTips = Place<TLabel>(this, 328, 202, 53, 13);
+    lblPlayTips->SetCaption("Play Tips");
+    lblInTheWorld = Place<TLabel>(this, 396, 202, 75, 13);
+    lblInTheWorld->SetCaption("In The World");
+    for (TLabel* label : {lblPlayTips, lblInTheWorld, lblHover}) {
+        if (label != lblHover) {
+            SetFont(*label, "MS Sans Serif", -12, fsBold | fsUnderline, clNavy);
+            label->SetTransparent(true);
+        }
+        label->SetShowHint(true);
+        label->OnMouseEnter = [](TComponent&) { Application().SetHintHidePause(INT_MAX); };
+        label->OnMouseLeave = [](TComponent&) { Application().SetHintHidePause(2500); };
+    }
+
+    MiscInfoImage = Place<TImage>(this, 8, 260, 25, 25);
+    MiscInfoImage->SetTransparent(true);
+    MiscInfoImage->SetShowHint(true);
+
+    MiscInfoLabel = Place<TLabel>(this, 32, 260, 12, 23);
+    MiscInfoLabel->SetAlignment(taCenter);
+    SetFont(*MiscInfoLabel, "Arial Black", -16, fsBold, clWhite);
+    MiscInfoLabel->SetColor(clBlack);
+    MiscInfoLabel->SetTransparent(false);
+    MiscInfoLabel->SetShowHint(true);
+
+    lblPlaytip = Place<TLabel>(this, 8, 293, 64, 18);
+    SetFont(*lblPlaytip, "Arial", -15, fsBold, clWindowText);
+    lblPlaytip->SetTransparent(true);
+    lblPlaytip->SetWordWrap(true);
+
+    aeMain = TComponent::Create<TApplicationEvents>(this);
+    aeMain->OnIdle = [this](TComponent&, bool& done) { aeMainIdle(done); };
+
+    OnResize = [this](TComponent&) {
+        imgBackground->SetBounds(0, 0, std::max(ClientWidth(), imgBackground->Width()),
+                                 std::max(ClientHeight(), imgBackground->Height()));
+        RefreshTexts();
+    };
+    OnHide = [this](TComponent&) {
+        if (!Destroying())
+            GetConfig()->SaveFormPlacement(*this);
+    };
+}
+
+void TformFigureStats::CreateAbilitySlots() {
+    for (int i = 0; i < AbilitySlotCount; ++i) {
+        const int left = i % 2 == 0 ? 8 : 112;
+        const int top = 316 + 32 * (i / 2);
+        TAbilitySlot& slot = m_slots[static_cast<size_t>(i)];
+        slot.Icon = Place<TImage>(this, left, top, 28, 28);
+        slot.Icon->SetCenter(true);
+        slot.Caption = Place<TLabel>(this, left + 32, top, 73, 30);
+        slot.Caption->SetAutoSize(false);
+        slot.Caption->Font().SetSize(6);
+        slot.Caption->SetWordWrap(true);
+        slot.Caption->SetTransparent(true);
+        for (TControl* c :
+             {static_cast<TControl*>(slot.Icon), static_cast<TControl*>(slot.Caption)}) {
+            c->SetShowHint(true);
+            c->SetHint(StatHintPrefix);
+            c->SetTag(0);
+            c->OnMouseMove = [this](TControl& sender, TShiftState shift, int x, int y) {
+                FigureMouseMove(sender, shift, x, y);
+            };
+        }
+    }
+}
+
+const TformFigureStats::TAbilitySlot& TformFigureStats::AbilitySlot(int index) const {
+    return m_slots[CheckedIndex(index, m_slots.size())];
+}
+
+void TformFigureStats::RequestShow(const RefPtr<IFigure>& figure) {
+    m_pendingFigure = figure;
+    m_pendingTime = GetTickCount64();
+}
+
+void TformFigureStats::RefreshTexts() {
+    if (m_busy || m_updating || !m_drawManager)
+        return;
+    m_drawManager->FillTexts(m_current, m_shown);
+}
+
+void TformFigureStats::ShowFigure(const RefPtr<IFigure>& figure, bool force) {
+    if (!figure || (!Visible() && !force))
+        return;
+    m_pendingForce = false;
+    m_lastAsked = figure;
+    // A figure shown directly answers any request still waiting.
+    m_pendingFigure = figure;
+    const std::string newNumber = FacingNumber(figure->GetNumber());
+    const std::string currentNumber = m_current ? FacingNumber(m_current->GetNumber()) : "";
+    if (newNumber == currentNumber && !force)
+        return;
+    m_updating = true;
+    try {
+        FillFigure(figure, newNumber, currentNumber);
+    } catch (...) {
+        m_updating = false;
+        throw;
+    }
+    m_updating = false;
+    Repaint();
+}
+
+void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,
+                                  const std::string& currentNumber) {
+    m_current = figure;
+    SetCaption("Figure Statistics");
+    lblPoints->SetCaption("");
+    for (auto& slot : m_slots) {
+        slot.Icon->Hide();
+        slot.Caption->Hide();
+    }
+
+    RefPtr<IFigure> shown;
+    if (HasFacings(figure->GetFieldText(3))) {
+        if (newNumber != currentNumber) {
+            sbfront->SetDown(true);
+            m_facing = 0;
+            m_frontFigure = figure;
+        }
+        shown = Game->GetMasterList()->Find(OffsetFigureNumber(newNumber, m_facing));
+        for (TSpeedButton* b : {sbfront, sbLeft, sbBack, sbRight})
+            b->Show();
+    } else {
+        shown = figure;
+        for (TSpeedButton* b : {sbfront, sbLeft, sbBack, sbRight})
+            b->Hide();
+    }
+    if (!shown)
+        return;
+    m_shown = shown;
+
+    for (TControl* c : std::initializer_list<TControl*>{ImgFigure, ImgStars, ImgExpansion,
+                                                        ImgFaction, ImgArrow, lblNumber, lblRange})
+        c->Show();
+    SetCaption(Format("%s %s (%s)", shown->GetFieldText(6).c_str(), shown->GetFieldText(4).c_str(),
+                      shown->GetFieldText(3).c_str()));
+    ShowFigurePicture(*ImgFigure, figure);
+    ShowBitmapResource(*ImgFaction, CleanPictureName(shown->GetFieldText(7)) + "_bmp");
+    const uint8_t release = shown->GetRelease();
+    ShowBitmapResource(*ImgExpansion, Game->GetReleaseBannerName(release, false));
+    ImgExpansion->SetHint("_Exp^" + std::to_string(release));
+    ImgExpansion->SetShowHint(true);
+
+    const std::string asked = figure->GetNumber();
+    lblNumber->SetCaption(asked.size() > 1 ? asked.substr(1, 3) : std::string());
+    const std::string points = shown->GetFieldText(11);
+    lblPoints->SetCaption(points.empty() ? points : points + " Pts");
+    ShowBitmapResource(*ImgStars, RankBadge(shown->GetRank()));
+
+    const std::string ranges = shown->GetFieldText(21) + "/" + shown->GetFieldText(22) + InchMark;
+    lblRange->SetCaption(ranges);
+    ShowExtraValue(shown, ranges);
+    lblRange->SetAlignment(taRightJustify);
+    lblRange->SetAutoSize(true);
+    lblRange->AdjustBounds();
+    lblRange->SetLeft(316 - lblRange->Width());
+
+    ArcImage->Hide();
+    const int dialBottom = m_drawManager->DrawDial(true, shown);
+    const std::string arc = shown->GetFieldText(34);
+    if (!arc.empty())
+        ShowBitmapResource(*ArcImage, arc + "base_bmp");
+
+    if (figure->GetMount() != MountMech)
+        FillAbilitySlots(shown);
+    PlaceText(figure, dialBottom);
+
+    std::string tipHint = shown->GetTip().empty() ? std::string() : "Play Tip: " + shown->GetTip();
+    if (!shown->GetTip2().empty())
+        tipHint = Trim(tipHint) + CRLF + shown->GetTip2();
+    lblPlayTips->SetHint(tipHint);
+    lblInTheWorld->SetHint(Trim(shown->GetFlavorText()));
+    ShowTextLabels();
+    FitText();
+}
+
+void TformFigureStats::ShowExtraValue(const RefPtr<IFigure>& shown, const std::string& ranges) {
+    auto show = [this](const std::string& value, const char* icon, const std::string& hint) {
+        MiscInfoLabel->SetCaption(value);
+        ShowBitmapResource(*MiscInfoImage, icon);
+        MiscInfoImage->SetHint(hint);
+        MiscInfoLabel->SetHint(hint);
+        MiscInfoImage->Show();
+        MiscInfoLabel->Show();
+    };
+    if (shown->GetMount() == MountMech) {
+        lblRange->SetCaption("Primary " + ranges + CRLF + "Secondary " + shown->GetFieldText(24) +
+                             "/" + shown->GetFieldText(25) + InchMark);
+        const std::string vents = shown->GetFieldText(26);
+        show(vents, "ventrating", "Vent Rating: " + vents);
+    } else if (const std::string range = shown->GetFieldText(35); !range.empty()) {
+        show(range, "artillery", "Artillery Range: " + range);
+    } else if (const std::string capacity = shown->GetFieldText(44); !capacity.empty()) {
+        show(capacity, "APC_capacity", "Transport Capacity: " + capacity);
+    } else {
+        MiscInfoImage->Hide();
+        MiscInfoLabel->Hide();
+    }
+}
+
+void TformFigureStats::FillAbilitySlots(const RefPtr<IFigure>& shown) {
+    const TSimpleStatAbilitiesSet abilities = shown->GetAllAbilities();
+    size_t slot = 0;
+    for (int a = 0; a < StatAbilitiesSimpleCount && slot < m_slots.size(); ++a) {
+        if (!abilities.ContainsOrdinal(a))
+            continue;
+        TAbilitySlot& s = m_slots[slot++];
+        ShowBitmapResource(*s.Icon, Game->GetAbilityBitmapName(static_cast<uint8_t>(a)));
+        s.Icon->SetTag(a + 1);
+        s.Caption->SetCaption(std::string(StatAbilitiesSimpleDetails[a].Caption));
+        s.Caption->Show();
+        s.Caption->SetTag(a + 1);
+    }
+}
+
+void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) {
+    int top = ImgFigure->Top() + ImgFigure->Height() + 20;
+    for (const auto& slot : m_slots)
+        if (slot.Icon->Visible() && slot.Icon->Tag() != 0)
+            top = std::max(top, slot.Icon->Bottom());
+    top = std::max(top, dialBottom);
+    if (figure->GetMount() == MountMech)
+        top = std::max(top, 444);
+    // The overheat block lies outside the dial bottom; the text goes below it.
+    top = LowestBottom(*this, top);
+    top += 20;
+    lblPlaytip->SetTop(top);
+    SetHeight(top + 20);
+    lblPlaytip->SetCaption("");
+    m_drawManager->FillTexts(m_current, m_shown);
+}
+
+void TformFigureStats::FitText() {
+    // The whole text shows: the client area reaches 20 pixels below it. A
+    // scroll bar that came and went meanwhile changed the text's width, so
+    // the text is laid out again for the final client width.
+    for (int pass = 0; pass < 2 && lblPlaytip->Visible() && !lblPlaytip->Caption().empty();
+         ++pass) {
+        const int frame = Height() - ClientHeight();
+        if (ClientHeight() < lblPlaytip->Bottom() + 20)
+            SetHeight(lblPlaytip->Bottom() + 20 + frame);
+        if (lblPlaytip->Width() == ClientWidth() - 26)
+            break;
+        m_drawManager->FillTexts(m_current, m_shown);
+    }
+    if (m_wide) {
+        // The wide dial runs to the right; the card widens to hold it.
+        int right = 508;
+        for (int i = 0; i < ControlCount(); ++i)
+            if (Controls(i)->Visible() && Controls(i) != imgBackground)
+                right = std::max(right, Controls(i)->Right() + 8);
+        if (right > Width())
+            SetWidth(right);
+    } else if (Width() != 508) {
+        SetWidth(508);
+    }
+    imgBackground->SetBounds(0, 0, std::max(ClientWidth(), 508), std::max(ClientHeight(), 357));
+}
+
+void TformFigureStats::ShowTextLabels() {
+    lblPlayTips->Hide();
+    lblInTheWorld->Hide();
+    lblHover->Hide();
+    if (m_wide && m_showPlayTip) {
+        lblPlayTips->SetVisible(!lblPlayTips->Hint().empty());
+        lblInTheWorld->SetVisible(!lblInTheWorld->Hint().empty());
+        lblHover->SetVisible(lblPlayTips->Visible() || lblInTheWorld->Visible());
+    } else if (m_showPlayTip) {
+        lblPlaytip->SetVisible(!lblPlaytip->Caption().empty());
+    } else {
+        lblPlaytip->Hide();
+        lblPlaytip->SetCaption("");
+    }
+}
+
+void TformFigureStats::SetWideLayout(bool wide) {
+    if (m_busy)
+        return;
+    m_busy = true;
+    if (wide == m_wide) {
+        m_busy = false;
+        return;
+    }
+    m_wide = wide;
+    if (wide) {
+        ImgFigure->SetBounds(8, 8, ImgFigure->Width(), ImgFigure->Height());
+        if (m_showPlayTip) {
+            lblPlayTips->SetVisible(!lblPlayTips->Hint().empty());
+            lblInTheWorld->SetVisible(!lblInTheWorld->Hint().empty());
+            lblHover->SetVisible(lblPlayTips->Visible() || lblInTheWorld->Visible());
+        }
+        lblPlaytip->Hide();
+        auto at = [](TControl* c, int left, int top) {
+            c->SetBounds(left, top, c->Width(), c->Height());
+        };
+        at(ImgFaction, 165, 8);
+        at(ImgExpansion, 229, 7);
+        at(ImgArrow, 229, 88);
+        at(lblRange, 251, 107);
+        at(ImgStars, 229, 30);
+        at(lblNumber, 251, 11);
+        at(lblPoints, 237, 87);
+        at(ArcImage, 275, 10);
+        at(MiscInfoImage, 173, 90);
+        at(MiscInfoLabel, 198, 91);
+        for (auto& slot : m_slots) {
+            slot.Icon->Hide();
+            slot.Caption->Hide();
+        }
+        m_drawManager->ArrangeDial(true);
+    } else {
+        lblPlayTips->Hide();
+        lblInTheWorld->Hide();
+        lblHover->Hide();
+        lblPlaytip->SetVisible(m_showPlayTip);
+        auto at = [](TControl* c, int left, int top) {
+            c->SetBounds(left, top, c->Width(), c->Height());
+        };
+        at(ImgFigure, 24, 72);
+        at(ImgFaction, 8, 8);
+        at(ImgExpansion, 72, 7);
+        at(ImgArrow, 152, 7);
+        at(lblRange, 174, 11);
+        at(ImgStars, 72, 30);
+        at(lblNumber, 94, 11);
+        at(lblPoints, 80, 51);
+        at(ArcImage, 152, 32);
+        at(MiscInfoImage, 8, 278);
+        at(MiscInfoLabel, 33, 279);
+        for (auto& slot : m_slots) {
+            slot.Icon->Show();
+            slot.Caption->Show();
+        }
+        m_drawManager->ArrangeDial(false);
+    }
+    m_busy = false;
+    RefreshTexts();
+    m_pendingForce = true;
+    RequestShow(m_shown);
+}
+
+void TformFigureStats::aeMainIdle(bool& done) {
+    const uint64_t now = GetTickCount64();
+    const uint64_t since = now > m_pendingTime ? now - m_pendingTime : m_pendingTime - now;
+    if (since < static_cast<uint64_t>(DeferredShowDelay)) {
+        done = false;
+        return;
+    }
+    const bool pendingNil = !m_pendingFigure;
+    const bool askedNil = !m_lastAsked;
+    if (pendingNil != askedNil)
+        ShowFigure(m_pendingFigure, m_pendingForce);
+    else if (!pendingNil && m_pendingFigure->GetNumber() != m_lastAsked->GetNumber())
+        ShowFigure(m_pendingFigure, m_pendingForce);
+    else if (m_pendingForce)
+        ShowFigure(m_pendingFigure, m_pendingForce);
+}
+
+void TformFigureStats::sbfrontClick(TComponent& sender) {
+    if (m_facingBusy)
+        return;
+    m_facingBusy = true;
+    m_facing = sender.Tag();
+    RequestShow(m_frontFigure);
+    m_pendingForce = true;
+    m_facingBusy = false;
+}
+
+void TformFigureStats::FigureMouseMove(TControl& sender, unsigned, int, int) {
+    if (!sender.Visible())
+        return;
+    const int32_t tag = sender.Tag();
+    if (tag == StatEndOfDial) {
+        DeathHint();
+    } else if (tag >= 1 && tag <= StatAbilitiesSimpleCount) {
+        m_lastAbility = tag - 1;
+        AbilityHint(tag - 1);
+    } else {
+        // 0, StatNoValue, StatEmptyCell and anything unknown.
+        ClearRichHint();
+    }
+}
+
+void TformFigureStats::HintWithBitmap(const std::string& bitmap, const std::string& title,
+                                      const std::string& text, TColor accent, TColor background) {
+    TImage* picture = TComponent::Create<TImage>(this);
+    try {
+        ShowBitmapResource(*picture, bitmap);
+        SetRichHint(title, text, picture, accent, background);
+    } catch (...) {
+        picture->Free();
+        throw;
+    }
+    picture->Free();
+}
+
+void TformFigureStats::DeathHint() {
+    const TQuote& q = DeathQuote(CardRandom(DeathQuoteCount));
+    const std::string text = std::string("\"") + q.Quotation + "\"\r\r     -" + q.Speaker;
+    HintWithBitmap("skull_bmp", "Death", text, 0, clWhite);
+}
+
+void TformFigureStats::AbilityHint(int ability) {
+    const auto a = static_cast<uint8_t>(ability);
+    const TColor accent = Game->GetAbilityBackColour(a).Value;
+    HintWithBitmap(Game->GetAbilityBitmapName(a),
+                   "  " + std::string(StatAbilitiesSimpleDetails[ability].Caption),
+                   Game->GetAbilityRuleText(a), accent, AbilityHintBackground(accent));
+}
+
+void TformFigureStats::ImgFactionMouseMove() {
+    if (!m_lastAsked)
+        return;
+    const uint8_t factions = m_lastAsked->GetFactions();
+    for (int i = 0; i < FactionCount; ++i) {
+        if (!(factions & (1u << i)))
+            continue;
+        std::string text(FactionTexts[i]);
+        if (text.empty())
+            text = "*";
+        HintWithBitmap(CleanPictureName(std::string(FactionNames[i])) + "_bmp",
+                       "  " + FactionsToText(static_cast<TFactionSet>(1u << i)), text, 0, clWhite);
+        return;
+    }
+}
+
+void TformFigureStats::ImgFigureMouseMove() {
+    if (!m_lastAsked || !m_shown)
+        return;
+    static constexpr int skipped[] = {0, 3, 4, 6, 7, 8, 11, 13, 14, 15, 16, 31, 32, 34};
+    const std::string title = m_shown->GetName();
+    const std::string sculpt = m_shown->GetSculpt();
+    std::string text = sculpt.empty() ? std::string() : "(" + sculpt + ")";
+    for (int field = 0; field < FigureFieldCount; ++field) {
+        if (std::find(std::begin(skipped), std::end(skipped), field) != std::end(skipped))
+            continue;
+        const std::string value = m_shown->GetFieldText(static_cast<uint8_t>(field));
+        if (!value.empty())
+            text += "\r" + std::string(FigureFieldCaptions[field]) + ": " + value;
+    }
+    ImgFigure->SetHint("_fig^");
+    SetRichHint(title, text, ImgFigure, 0, clWhite);
+}
+
+} // namespace diradev

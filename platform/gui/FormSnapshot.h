@@ -1,0 +1,22 @@
+// Pictures of a form as the user sees it: its client area, or its whole
+// window with a dialog frame and caption bar. Works without a display (the
+// offscreen platform draws no frames, so the frame is drawn here).
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+namespace diradev {
+
+class TForm;
+
+QImage GrabClientArea(TForm& form);
+// The client area inside a dialog frame with the form's caption.
+QImage GrabFramedWindow(TForm& form);
+
+// Writes the picture as PNG: to a temporary file beside `path`, then renamed,
+// so that a failure leaves no half-written file. Raises EFileError.
+void SavePng(const QImage& image, const std::string& path);
+
+} // namespace diradev

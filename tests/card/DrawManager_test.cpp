@@ -1,0 +1,156 @@
+// Stat rows and the draw managers: creation, both arrangements, filling the
+// grid from a figure's dial, the text label.
+#include "CardFixture.h"
+
+#include "card/DrawManagerDef.h"
+#include "card/DrawManagerDef_BR.h"
+#include "card/StatsInfo.h"
+#include "game/DrawManagerFactory.h"
+
+using namespace diradev;
+using namespace diradev::testing;
+
+namespace {
+
+class DrawManagerTest : public CardTest {
+  protected:
+    TFigureDrawManager& Manager() {
+        auto* m = dynamic_cast<TFigureDrawManager*>(Card().DrawManager().get());
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+    static QRect BoxRect(TStatsInfo& cell) {
+        return QRect(cell.Box().Left(), cell.Box().Top(), cell.Box().Width(), cell.Box().Height());
+    }
+};
+
+TEST_F(DrawManagerTest, TheGameMakesTheGameClass) {
+    EXPECT_NE(dynamic_cast<TFigureDrawManager_BR*>(Card().DrawManager().get()), nullptr);
+    EXPECT_FALSE(Manager().Wide());
+}
+
+TEST_F(DrawManagerTest, OwnerMustBeAStatCard) {
+    TForm* other = TComponent::Create<TForm>(nullptr);
+    EXPECT_THROW(MakeFigureDrawManager(other, 240, {}, 5, 24, 0), Exception);
+    other->Free();
+}
+
+TEST_F(DrawManagerTest, FourClicksShowRowsUpToTheEndMarks) {
+    CardWith("T001");
+    for (int r = TFigureDrawManager::FirstRow; r <= TFigureDrawManager::LastRow; ++r)
+        EXPECT_EQ(Manager().Row(r).ClickLabel().Visible(), r <= 4) << r;
+    EXPECT_EQ(Manager().Row(-1).ClickLabel().Caption(), " ");
+    EXPECT_EQ(Manager().Row(3).ClickLabel().Caption(), "3");
+    // The end-mark row: the skull on the rows that have one, and its tag.
+    TStatsInfo& death = Manager().Row(4).Cell(1);
+    EXPECT_TRUE(death.Box().Visible());
+    EXPECT_EQ(death.Box().Tag(), StatEndOfDial);
+    EXPECT_EQ(death.Box().Hint(), "_sat^Death");
+    EXPECT_FALSE(Manager().Row(4).Cell(0).Box().Visible());
+    // A value with an ability carries its ordinal + 1 and its caption.
+    TStatsInfo& jump = Manager().Row(1).Cell(1);
+    EXPECT_EQ(jump.Box().Tag(), saJumpJets + 1);
+    EXPECT_EQ(jump.Box().Hint(), "_sat^Jump Jets");
+    // A plain value: no ability, the bare hint.
+    EXPECT_EQ(Manager().Row(0).Cell(2).Box().Tag(), StatNoValue);
+    EXPECT_EQ(Manager().Row(0).Cell(2).Box().Hint(), "_sat^");
+}
+
+TEST_F(DrawManagerTest, RowsWithoutAStatStayEmpty) {
+    CardWith("T001");
+    for (int r = -1; r <= 4; ++r)
+        for (int j = 5; j < StatCount; ++j) {
+            EXPECT_FALSE(Manager().Row(r).Cell(j).Box().Visible()) << r << "," << j;
+            EXPECT_EQ(Manager().Row(r).Cell(j).Box().Tag(), StatEmptyCell);
+        }
+}
+
+TEST_F(DrawManagerTest, CardArrangementPositions) {
+    CardWith("T002");
+    TFigureDrawManager& m = Manager();
+    EXPECT_EQ(BoxRect(m.Row(0).Cell(0)), QRect(200, 75, 28, 28));
+    EXPECT_EQ(BoxRect(m.Row(2).Cell(5)), QRect(345, 133, 28, 28));
+    EXPECT_EQ(BoxRect(m.Row(-1).Cell(2)).topLeft(), QPoint(258, 46));
+    EXPECT_EQ(BoxRect(m.Row(0).Cell(6)).topLeft(), QPoint(99, 307));
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(7)).topLeft(), QPoint(128, 336));
+    EXPECT_EQ(BoxRect(m.Row(-1).Cell(8)).topLeft(), QPoint(157, 278));
+    EXPECT_EQ(m.Row(3).ClickLabel().Left(), 200);
+    EXPECT_EQ(m.Row(3).ClickLabel().Top(), 79 + 87);
+    EXPECT_EQ(m.Row(3).ClickLabel().Alignment(), taRightJustify);
+    EXPECT_FALSE(m.Row(3).NoteLabel().Visible());
+}
+
+TEST_F(DrawManagerTest, WideArrangementAndItsRoundTrip) {
+    CardWith("T002");
+    TFigureDrawManager& m = Manager();
+    const QRect before = BoxRect(m.Row(2).Cell(4));
+    m.ArrangeDial(true);
+    EXPECT_TRUE(m.Wide());
+    EXPECT_EQ(BoxRect(m.Row(2).Cell(4)).topLeft(), QPoint(375 + 58, 25 + 116));
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(6)).topLeft(), QPoint(288 - 29, 141));
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(7)).topLeft(), QPoint(259, 170));
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(8)).topLeft(), QPoint(259, 54));
+    // The header row sits 2 pixels lower.
+    EXPECT_EQ(BoxRect(m.Row(-1).Cell(3)).topLeft(), QPoint(346, 25 + 87 + 2));
+    EXPECT_EQ(m.Row(2).ClickLabel().Left(), 375 + 58);
+    EXPECT_EQ(m.Row(2).ClickLabel().Top(), 29);
+    EXPECT_EQ(m.Row(2).ClickLabel().Alignment(), taCenter);
+    // Already in force: nothing moves, even a cell moved by hand.
+    m.Row(2).Cell(4).Box().SetLeft(1);
+    m.ArrangeDial(true);
+    EXPECT_EQ(m.Row(2).Cell(4).Box().Left(), 1);
+    m.ArrangeDial(false);
+    EXPECT_EQ(BoxRect(m.Row(2).Cell(4)), before);
+}
+
+TEST_F(DrawManagerTest, DrawDialFalseHidesEverything) {
+    CardWith("T002");
+    EXPECT_EQ(Manager().DrawDial(false, nullptr), 0);
+    for (int r = -1; r <= 30; ++r) {
+        EXPECT_FALSE(Manager().Row(r).ClickLabel().Visible());
+        for (int j = 0; j < StatCount; ++j)
+            EXPECT_FALSE(Manager().Row(r).Cell(j).Box().Visible());
+    }
+}
+
+TEST_F(DrawManagerTest, BottomIsTheAttackCellAfterTheLastClick) {
+    CardWith("T001");
+    // Row 4, cell 2: top 75 + 4 * 29, 28 high.
+    EXPECT_EQ(Manager().DrawDial(true, Figure("T001")), 75 + 116 + 28);
+}
+
+TEST_F(DrawManagerTest, ShowRowOnAShownRowChangesNothing) {
+    CardWith("T001");
+    TStatsInfoArray& row = Manager().Row(0);
+    row.Cell(3).ClearCell();
+    row.ShowRow();
+    EXPECT_FALSE(row.Cell(3).Box().Visible());
+}
+
+TEST_F(DrawManagerTest, CellWithAMissingBitmapShowsTheFallback) {
+    CardWith("T001");
+    TStatsInfo& cell = Manager().Row(0).Cell(2);
+    cell.SetCell("no_such_bmp", "", 0, StatNoValue, "7");
+    EXPECT_TRUE(cell.Box().Visible());
+    EXPECT_EQ(cell.Box().Hint(), "_sat^");
+    EXPECT_EQ(cell.Picture().Width(), 28);
+    // A text far wider than the cell is drawn clipped, never an error.
+    cell.SetCell("blank_bmp", "", 0, StatNoValue, "123456789012");
+    EXPECT_TRUE(cell.Box().Visible());
+    cell.SetCell("", "x", 0, 5, "1");
+    EXPECT_FALSE(cell.Box().Visible());
+    EXPECT_EQ(cell.Box().Tag(), StatEmptyCell);
+    EXPECT_EQ(cell.Box().Hint(), "");
+}
+
+TEST_F(DrawManagerTest, FillTextsJoinsTipsFlavourAndFactions) {
+    CardWith("T001");
+    const std::string text = Card().PlaytipLabel().Caption();
+    EXPECT_EQ(text.rfind("Play Tips:\r\nKeep them in cover.\r\n\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find(std::string(FactionTexts[0])), std::string::npos);
+    EXPECT_EQ(Card().PlaytipLabel().Width(), Card().ClientWidth() - 26);
+    Card().DrawManager()->FillTexts(nullptr, nullptr);
+    EXPECT_EQ(Card().PlaytipLabel().Caption(), "\r\n\r\n");
+}
+
+} // namespace

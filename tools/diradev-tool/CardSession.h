@@ -1,0 +1,100 @@
+// What the card subcommands share: the application object over Qt, the game
+// started as the saver starts it, and a way to let the card's deferred
+// refresh settle.
+#pragma once
+
+#include "card/formFigureStatsDef.h"
+#include "game/FigureDef.h"
+#include "game/GameStartup.h"
+#include "game/GlobalSingletons.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "tools/diradev-tool/GameArgs.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+namespace diradev::tool {
+
+// Separates the flags a subcommand knows from the shared options.
+inline ToolArgs TakeFlags(const ToolArgs& args, std::initializer_list<const char*> known,
+                          std::vector<std::string>& found) {
+    ToolArgs rest;
+    for (const auto& a : args) {
+        bool taken = false;
+        for (const char* k : known)
+            if (a == k) {
+                found.push_back(a);
+                taken = true;
+            }
+        if (!taken)
+            rest.push_back(a);
+    }
+    return rest;
+}
+
+inline bool Has(const std::vector<std::string>& flags, const char* flag) {
+    for (const auto& f : flags)
+        if (f == flag)
+            return true;
+    return false;
+}
+
+class CardSession {
+  public:
+    // Without a display the offscreen platform stands in.
+    explicit CardSession(bool needDisplay) {
+        if (!needDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_app = std::make_unique<TApplication>(m_argc, m_argv);
+    }
+    ~CardSession() {
+        if (m_card)
+            m_card->Free();
+        m_app.reset();
+        StopGame();
+    }
+    CardSession(const CardSession&) = delete;
+    CardSession& operator=(const CardSession&) = delete;
+
+    TApplication& App() { return *m_app; }
+
+    // The figure of a number in the master list; an unknown number fails.
+    static RefPtr<IFigure> Figure(const std::string& number) {
+        RefPtr<IFigure> figure = Game->GetMasterList()->Find(number);
+        if (!figure)
+            throw Exception("Unknown figure number: " + number);
+        return figure;
+    }
+
+    TformFigureStats& Card() {
+        if (!m_card)
+            m_card = TComponent::Create<TformFigureStats>(nullptr);
+        return *m_card;
+    }
+
+    // Turns the message loop until `ms` have passed, so that the card's
+    // deferred refresh (200 ms after the last request) has run.
+    void Settle(int ms = DeferredShowDelay + 150) {
+        bool over = false;
+        TTimer* timer = TComponent::Create<TTimer>(nullptr);
+        timer->SetInterval(ms);
+        timer->OnTimer = [&](TComponent&) { over = true; };
+        timer->SetEnabled(true);
+        while (!over && !m_app->Terminated())
+            m_app->HandleMessage();
+        timer->Free();
+        m_app->ProcessMessages();
+    }
+
+  private:
+    int m_argc = 1;
+    char m_name[16] = "diradev-tool";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<TApplication> m_app;
+    TformFigureStats* m_card = nullptr;
+};
+
+} // namespace diradev::tool

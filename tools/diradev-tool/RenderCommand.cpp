@@ -1,0 +1,44 @@
+// diradev-tool render NUMBER OUT.png [--wide] [--frame] [--data FILE]: the
+// stat card of one figure as a PNG, drawn without a display.
+#include "platform/gui/FormSnapshot.h"
+#include "tools/diradev-tool/CardSession.h"
+
+#include <cstdio>
+
+namespace diradev::tool {
+namespace {
+
+int Render(const ToolArgs& args) {
+    std::vector<std::string> flags;
+    ToolArgs rest = TakeFlags(args, {"--wide", "--frame"}, flags);
+    // Checked before the game starts, so that a wrong call costs nothing.
+    size_t positional = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == "--data")
+            ++i;
+        else if (rest[i].empty() || rest[i][0] != '-')
+            ++positional;
+    }
+    if (positional != 2)
+        throw UsageError{"NUMBER and OUT.png expected"};
+
+    CardSession session(false);
+    rest = StartGameFromArgs(rest);
+    RefPtr<IFigure> figure = CardSession::Figure(rest[0]);
+    TformFigureStats& card = session.Card();
+    card.Show();
+    if (Has(flags, "--wide"))
+        card.SetWideLayout(true);
+    card.ShowFigure(figure, true);
+    session.Settle();
+    const QImage picture = Has(flags, "--frame") ? GrabFramedWindow(card) : GrabClientArea(card);
+    SavePng(picture, rest[1]);
+    std::printf("%s: %d x %d\n", rest[1].c_str(), picture.width(), picture.height());
+    return 0;
+}
+
+} // namespace
+
+DIRADEV_TOOL_COMMAND(render, "render", "NUMBER OUT.png [--wide] [--frame] [--data FILE]", Render);
+
+} // namespace diradev::tool
