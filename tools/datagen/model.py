@@ -50,10 +50,10 @@ def curve(n, start, end, seed):
     return values
 
 
-def parse_clicks(unit, n):
+def parse_clicks(positions, n):
     """Click positions from "0-2", "1,4", "last", "all" or an int (negative counts from the end)."""
     out = []
-    for part in str(unit).split(","):
+    for part in str(positions).split(","):
         part = part.strip()
         if part == "all":
             out += range(n)
@@ -71,10 +71,10 @@ def parse_clicks(unit, n):
     return out
 
 
-def clamp_clicks(unit, n):
-    """A role's click unit cut to a shorter dial; empty when nothing is left."""
+def clamp_clicks(positions, n):
+    """A role's click positions cut to a shorter dial; empty when nothing is left."""
     parts = []
-    for part in str(unit).split(","):
+    for part in str(positions).split(","):
         part = part.strip()
         if part in ("all", "last"):
             parts.append(part)
