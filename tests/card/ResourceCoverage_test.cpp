@@ -150,6 +150,24 @@ TEST_F(ResourceCoverageTest, EveryNameTheCardFormsExists) {
     EXPECT_EQ(releases.size(), 2u);
 }
 
+// The pictures of the whole vocabulary, so that a figure added to the data
+// with a mark, ability or mount not used so far still finds its pictures.
+TEST_F(ResourceCoverageTest, EveryVocabularyPictureExists) {
+    TMissing missing;
+    for (int m = 0; m < StatMarkCount; ++m)
+        missing.Named(std::string(StatMarks[m].BitmapName), "mark " + std::to_string(m), "cell");
+    for (int a = 0; a < StatAbilitiesSimpleCount; ++a) {
+        const std::string ability = "ability " + std::to_string(a);
+        missing.Named(Game->GetAbilityBitmapName(static_cast<uint8_t>(a)), ability, "icon");
+        missing.Named(Game->GetAbilitySmallBitmapName(static_cast<uint8_t>(a)), ability,
+                      "small icon");
+    }
+    for (uint8_t mount = 0; mount < MountCount; ++mount)
+        missing.Named(Game->GetMountBitmapName(mount), "mount " + std::to_string(mount),
+                      "speed icon");
+    EXPECT_TRUE(missing.Empty()) << "missing resources:" << missing.Report();
+}
+
 // Runs the card's own code for every figure: a missing name would show up
 // as a fall-back look-up in the picture cache.
 TEST_F(ResourceCoverageTest, NoCardFallsBack) {
@@ -173,6 +191,7 @@ TEST_F(ResourceCoverageTest, NoCardFallsBack) {
     RefPtr<IFigList> master = Game->GetMasterList();
     ASSERT_GE(master->Count(), 200);
 
+    int deathHints = 0, abilityHints = 0;
     for (bool wide : {false, true}) {
         card.SetWideLayout(wide);
         for (int32_t i = 0; i < master->Count(); ++i) {
@@ -201,8 +220,10 @@ TEST_F(ResourceCoverageTest, NoCardFallsBack) {
             for (int r = -1; r <= figure->GetClickCount(); ++r)
                 for (int j = 0; j < StatCount; ++j) {
                     TControl& box = manager.Row(r).Cell(j).Box();
-                    if (box.Visible() && box.Tag() != StatNoValue)
-                        card.FigureMouseMove(box, 0, 1, 1);
+                    if (!box.Visible() || box.Tag() == StatNoValue)
+                        continue;
+                    card.FigureMouseMove(box, 0, 1, 1);
+                    ++(box.Tag() == StatEndOfDial ? deathHints : abilityHints);
                 }
             for (int s = 0; s < AbilitySlotCount; ++s)
                 if (card.AbilitySlot(s).Icon->Visible())
@@ -210,6 +231,8 @@ TEST_F(ResourceCoverageTest, NoCardFallsBack) {
             check(before, where + " hints");
         }
     }
+    EXPECT_GE(deathHints, master->Count());
+    EXPECT_GT(abilityHints, 0);
     std::ostringstream report;
     for (const auto& [name, where] : fellBack)
         report << "\n  " << name << " (" << where << ")";
