@@ -1,7 +1,83 @@
-// Entry point of the screen saver.
-#include <cstdio>
+// The screen saver's entry point: start-up, installation or the run mode of
+// the command line, and the module finalisation.
+#include "platform/Files.h"
+#include "platform/gui/CrashReporter.h"
+#include "platform/gui/EmbeddedWindow.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/TerminationSignal.h"
+#include "saver/SaverGame.h"
+#include "saver/ScreenSaverUtils.h"
+#include "saver/SingleInstance.h"
 
-int main() {
-    std::puts("diradev: the screen saver window is not built yet; the game layer and tools are.");
-    return 0;
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace diradev;
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+int SaverMain(int argc, char** argv) {
+    SetSaverArguments(argc, argv);
+    if (!HasDisplay()) {
+        std::fputs("diradev: no display to show the screen saver on (DISPLAY is not set)\n",
+                   stderr);
+        return 1;
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    bool x11 = !platform || !*platform || std::string(platform) == "xcb";
+    if (x11 && display && *display && !CanOpenDisplay()) {
+        std::fprintf(stderr, "diradev: cannot open the X display %s\n", display);
+        return 1;
+    }
+    bool embedded = false;
+    try {
+        // Bad window ids are reported before any window exists.
+        const char* host = std::getenv("XSCREENSAVER_WINDOW");
+        embedded =
+            ReadSaverCommandLine(SaverArguments(), host, [] { return TWindowId(1); }).Host != 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "diradev: %s\n", error.what());
+        return 1;
+    }
+    CheckSingleInstance();
+    int code = 0;
+    try {
+        TApplication app(argc, argv);
+        app.SetTitle(DefaultApplicationTitle(GetExecutablePath()));
+        // Inside the daemon's window nobody could answer an error box; its
+        // log takes standard error.
+        SetCrashReporterWindowMode(!embedded);
+        ApplySingleInstance();
+        // The XScreenSaver daemon ends its display modules with SIGTERM.
+        OnTerminationSignal([&app](int) { app.Terminate(); });
+        StartSaverGame();
+        std::string title = SaverGameTitle();
+        if (!InstallSaver(title, SaverVersion, SaverFileName))
+            RunSaver(SaverGameTitle(), SaverVersion, SaverFileName);
+    } catch (const TEndProcess& end) {
+        code = end.ExitCode;
+    }
+    OnTerminationSignal(nullptr);
+    SetCrashReporterWindowMode(false);
+    ReleaseSingleInstance();
+    StopSaverGame();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    InstallCrashReporter();
+    return RunWithCrashReporter([&] { return SaverMain(argc, argv); });
 }

@@ -1,0 +1,29 @@
+#include "saver/SaverSettings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace diradev {
+
+std::string SaverWebAddress() {
+    const char* value = std::getenv("DIRADEV_WEB_ADDRESS");
+    if (value && *value)
+        return value;
+    return "www.quillmark.example";
+}
+
+int SaverPageInterval() {
+    constexpr int kInterval = 10000;
+    const char* value = std::getenv("DIRADEV_PAGE_INTERVAL_MS");
+    if (!value)
+        return kInterval;
+    int ms = 0;
+    const char* last = value + std::strlen(value);
+    auto [end, error] = std::from_chars(value, last, ms);
+    if (error != std::errc() || end != last || ms < 100 || ms > kInterval)
+        return kInterval;
+    return ms;
+}
+
+} // namespace diradev

@@ -1,0 +1,369 @@
+#include "saver/ssMain.h"
+
+#include "card/CardRandom.h"
+#include "foundation/Exception.h"
+#include "platform/ScreenSaverFlag.h"
+#include "platform/gui/Cursor.h"
+#include "platform/gui/EmbeddedWindow.h"
+#include "platform/gui/ForeignWindow.h"
+#include "platform/gui/MouseCapture.h"
+#include "platform/gui/WindowPlacement.h"
+#include "saver/SaverCard.h"
+#include "saver/SaverGame.h"
+#include "saver/SaverSettings.h"
+#include "saver/ScreenSaverUtils.h"
+#include "saver/SingleInstance.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+namespace diradev {
+
+TScrnFrm* ScrnFrm = nullptr;
+
+namespace {
+
+// One generator for the card and this window, seeded once at start-up.
+std::int32_t R(std::int64_t n) {
+    if (n <= 0)
+        return 0;
+    if (n <= std::numeric_limits<int>::max())
+        return CardRandom(static_cast<int>(n));
+    // Beyond the card's range (only for extreme arguments): two draws.
+    std::int64_t high = CardRandom(static_cast<int>(n >> 31) + 1);
+    std::int64_t value = (high << 31) | CardRandom(1 << 30) << 1 | CardRandom(2);
+    return static_cast<std::int32_t>(value % n);
+}
+
+std::int32_t rr(std::int32_t a, std::int32_t b) {
+    return RandomBetween(a, b);
+}
+
+// A step of -3..2 that is not 0.
+std::int32_t NonZeroStep() {
+    std::int32_t d = 0;
+    while (d == 0)
+        d = rr(-3, 3);
+    return d;
+}
+
+} // namespace
+
+std::int32_t RandomBetween(std::int32_t a, std::int32_t b) {
+    if (a <= b)
+        return static_cast<std::int32_t>(a + R(static_cast<std::int64_t>(b) - a));
+    return static_cast<std::int32_t>(b + R(static_cast<std::int64_t>(a) - b));
+}
+
+TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
+    SetName("ScrnFrm");
+    SetScaled(false);
+    SetBorderStyle(bsNone);
+    SetBorderIcons(0);
+    SetColor(clBlack);
+    SetCaption("ScrnFrm");
+    if (SaverMode == smRun && !Embedded())
+        // Past the window manager: the saver places itself over the whole
+        // screen, and no panel of a desktop stays above it.
+        Widget()->setWindowFlag(Qt::X11BypassWindowManagerHint, true);
+    SetBounds(192, 0, 579, 704);
+    SetClientSize(579, 704);
+
+    tmrMove = TComponent::Create<TTimer>(this);
+    tmrMove->SetName("tmrMove");
+    tmrMove->SetEnabled(false);
+    tmrMove->OnTimer = [this](TComponent& s) { tmrMoveTimer(s); };
+    tmrPage = TComponent::Create<TTimer>(this);
+    tmrPage->SetName("tmrPage");
+    tmrPage->SetEnabled(false);
+    tmrPage->SetInterval(SaverPageInterval());
+    tmrPage->OnTimer = [this](TComponent& s) { tmrPageTimer(s); };
+
+    OnShow = [this](TComponent& s) { FormShow(s); };
+    OnActivate = [this](TComponent& s) { FormActivate(s); };
+    OnHide = [this](TComponent& s) { FormHide(s); };
+    OnDestroy = [this](TComponent& s) { FormDestroy(s); };
+    FormCreate(*this);
+}
+
+TScrnFrm::~TScrnFrm() {
+    for (auto& cover : m_covers)
+        delete cover.data();
+}
+
+bool TScrnFrm::Embedded() const {
+    return SaverMode == smRun && HostWindow != 0;
+}
+
+QSize TScrnFrm::AreaSize() const {
+    if (Embedded())
+        return m_hostSize;
+    return QSize(ScreenWidth(), ScreenHeight());
+}
+
+void TScrnFrm::FormCreate(TComponent&) {
+    std::string title = SaverGameTitle() + " Screen Saver";
+    SetCaption(title);
+    Application().SetTitle(title);
+
+    if (SaverMode == smRun) {
+        SetScreenSaverRunning(true);
+        if (Embedded()) {
+            // The daemon owns the input and ends the run with a signal.
+            m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
+            m_hostSize = m_host->WindowRect().size();
+            EmbedInForeignWindow(Widget(), HostWindow);
+            SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
+            return;
+        }
+        SetCapture(Widget());
+        ShowCursor(false);
+        return;
+    }
+
+    TApplication& app = Application();
+    app.SetShowMainForm(false);
+    TForeignWindow parent(ParentWindow);
+    if (ParentWindow == 0 || !parent.IsWindow()) {
+        app.Terminate();
+        return;
+    }
+    while (!parent.IsVisible()) {
+        app.ProcessMessages();
+        if (!parent.IsWindow()) {
+            app.Terminate();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    DrawPreview();
+}
+
+void TScrnFrm::DrawPreview() {
+    ReleaseSingleInstance();
+    {
+        TForeignWindow parent(ParentWindow);
+        QRect rect = parent.WindowRect();
+        int w = rect.width();
+        int h = rect.height();
+        bool drawn = false;
+        while (parent.IsVisible() && !drawn) {
+            int step = h / 5;
+            const std::string lines[4] = {Application().Title(), "It's free!", "For updates visit",
+                                          SaverWebAddress()};
+            for (int i = 0; i < 4; ++i) {
+                int x = (w / 2) - (parent.TextWidth(lines[i]) / 2);
+                parent.TextOut(x, (i + 1) * step, lines[i], clWhite, clBlack);
+            }
+            parent.Flush();
+            drawn = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    Application().Terminate();
+}
+
+void TScrnFrm::FormShow(TComponent&) {
+    FStartPoint = GetCursorPos();
+    if (!Embedded()) {
+        m_hook = TComponent::Create<TApplicationEvents>(this);
+        m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
+        ShowCursor(false);
+    }
+    FDeltaX = NonZeroStep();
+    FDeltaY = NonZeroStep();
+    FCard = CreateStatCard();
+    m_cardAlive = FCard->Alive();
+    StatCardShowFigure(FCard, PickRandomFigure(), true);
+
+    QSize area = AreaSize();
+    if (Embedded()) {
+        // Sized to the host from the start, so the card's own size bounds it.
+        FCard->SetBounds(rr(0, area.width() - FCard->Width()),
+                         rr(0, area.height() - FCard->Height()), FCard->Width(), FCard->Height());
+    } else {
+        FCard->SetBounds(rr(0, area.width() - Width()), rr(0, area.height() - Height()),
+                         FCard->Width(), FCard->Height());
+    }
+    FCard->Show();
+    FCard->BringToFront();
+
+    tmrMove->SetInterval(25);
+    tmrMove->SetEnabled(true);
+    tmrPage->SetEnabled(true);
+
+    if (!Embedded())
+        // Activation is not reported for a window that bypasses the window
+        // manager; take it as soon as the window is up.
+        QTimer::singleShot(0, Widget(), [this] { FormActivate(*this); });
+}
+
+void TScrnFrm::FormActivate(TComponent&) {
+    if (Embedded() || m_covering || !Visible())
+        return;
+    m_covering = true;
+    // Maximised: the borderless window covers the primary screen.
+    SetWindowState(wsMaximized);
+    Widget()->grabKeyboard();
+    CoverScreens();
+    if (FCard)
+        FCard->BringToFront();
+}
+
+void TScrnFrm::CoverScreens() {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen == primary)
+            continue;
+        auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
+                                               Qt::X11BypassWindowManagerHint);
+        cover->setAttribute(Qt::WA_DeleteOnClose, false);
+        QPalette palette = cover->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        cover->setPalette(palette);
+        cover->setAutoFillBackground(true);
+        cover->setGeometry(screen->geometry());
+        cover->show();
+        m_covers.emplace_back(cover);
+    }
+}
+
+TForm* TScrnFrm::CreateStatCard() {
+    TForm* card = NewStatCard();
+    card->SetScaled(false);
+    StatCardSetWideLayout(card, false);
+    card->SetFormStyle(fsStayOnTop);
+    card->SetBorderIcons(0);
+    card->SetBorderWidth(0);
+    card->SetBorderStyle(bsDialog);
+    if (Embedded()) {
+        QWidget* w = card->Widget();
+        // Kept with the owner window already, so that showing it does not
+        // make a new native window.
+        w->setParent(Application().OwnerWindow(), w->windowFlags());
+        EmbedInWindow(w, Widget());
+    }
+    return card;
+}
+
+RefPtr<IInterface> TScrnFrm::PickRandomFigure() {
+    return PickSaverFigure(RandomBetween);
+}
+
+void TScrnFrm::tmrPageTimer(TComponent&) {
+    if (!FCard)
+        return;
+    tmrPage->SetEnabled(false);
+    StatCardShowFigure(FCard, PickRandomFigure(), true);
+    tmrPage->SetEnabled(true);
+}
+
+void TScrnFrm::FollowHost() {
+    QRect host = m_host->WindowRect();
+    if (host.isEmpty()) {
+        // The daemon took its window away: nothing left to draw into.
+        Close();
+        return;
+    }
+    if (host.size() != m_hostSize) {
+        m_hostSize = host.size();
+        SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
+    }
+}
+
+void TScrnFrm::tmrMoveTimer(TComponent&) {
+    if (!FCard)
+        return;
+    if (Embedded()) {
+        FollowHost();
+        if (!FCard)
+            return;
+    }
+    MoveWindow(FCard->Widget(), FCard->Left() + FDeltaX, FCard->Top() + FDeltaY, FCard->Width(),
+               FCard->Height(), true);
+    int left = FCard->Left();
+    int top = FCard->Top();
+    QSize area = AreaSize();
+    if (left < 0 && FDeltaX < 0)
+        FDeltaX = rr(1, 3);
+    else if (area.width() < left + FCard->Width() && FDeltaX > 0)
+        FDeltaX = rr(-3, -1);
+    if (top < 0 && FDeltaY < 0)
+        FDeltaY = rr(1, 3);
+    else if (area.height() < top + FCard->Height() && FDeltaY > 0)
+        FDeltaY = rr(-3, -1);
+}
+
+void TScrnFrm::AppMessage(TMsg& msg, bool&) {
+    switch (msg.message) {
+    case WM_MOUSEMOVE: {
+        // Once maximised the form's client coordinates are screen
+        // coordinates; adding its origin keeps that true for a move taken
+        // before, and messages of other windows bring the screen position.
+        int x = msg.pt.x();
+        int y = msg.pt.y();
+        if (msg.form == this) {
+            QPoint origin = Widget()->geometry().topLeft();
+            // Signed words: with the capture a pointer left of or above the
+            // window (another monitor) gives negative client coordinates.
+            auto l = static_cast<std::uint32_t>(msg.lParam);
+            x = static_cast<std::int16_t>(l & 0xFFFFu) + origin.x();
+            y = static_cast<std::int16_t>(l >> 16) + origin.y();
+        }
+        if (std::abs(x - FStartPoint.x()) > 10 || std::abs(y - FStartPoint.y()) > 10)
+            Close();
+        break;
+    }
+    case WM_KEYDOWN:
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+        Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TScrnFrm::FormHide(TComponent&) {
+    if (m_hook) {
+        m_hook->OnMessage = nullptr;
+        m_hook->Free();
+        m_hook = nullptr;
+    }
+    tmrMove->SetEnabled(false);
+    tmrPage->SetEnabled(false);
+    if (!Embedded())
+        ShowCursor(true);
+    if (Widget())
+        Widget()->releaseKeyboard();
+    for (auto& cover : m_covers)
+        delete cover.data();
+    m_covers.clear();
+    m_covering = false;
+    // At the application's end the card may have gone before this form.
+    if (FCard && !m_cardAlive.expired() && !FCard->Destroying()) {
+        FCard->Close();
+        FCard->Release();
+    }
+    FCard = nullptr;
+}
+
+void TScrnFrm::FormDestroy(TComponent&) {
+    if (SaverMode != smRun)
+        return;
+    SetScreenSaverRunning(false);
+    if (Embedded())
+        return;
+    ReleaseCapture();
+    ShowCursor(true);
+}
+
+} // namespace diradev

@@ -1,0 +1,77 @@
+// The saver window: the full-screen run with the drifting stat card, the
+// preview into the display settings' window, and the run inside a window of
+// the XScreenSaver daemon.
+#pragma once
+
+#include "foundation/Interface.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace diradev {
+
+// rr(a, b): for a <= b a + r(b - a), else b + r(a - b), where r(n) is uniform
+// in 0..n-1 and r(0) = 0, drawn from the card's generator.
+std::int32_t RandomBetween(std::int32_t a, std::int32_t b);
+
+class TForeignWindow;
+
+class TScrnFrm : public TForm {
+  public:
+    explicit TScrnFrm(TComponent* owner);
+    ~TScrnFrm() override;
+
+    void FormCreate(TComponent& sender);
+    void FormShow(TComponent& sender);
+    void FormActivate(TComponent& sender);
+    void FormHide(TComponent& sender);
+    void FormDestroy(TComponent& sender);
+    void tmrMoveTimer(TComponent& sender);
+    void tmrPageTimer(TComponent& sender);
+
+    TTimer* tmrMove;
+    TTimer* tmrPage;
+
+    // What tests look at.
+    TForm* Card() const { return FCard; }
+    QPoint StartPoint() const { return FStartPoint; }
+    std::int32_t DeltaX() const { return FDeltaX; }
+    std::int32_t DeltaY() const { return FDeltaY; }
+    void SetDeltas(std::int32_t dx, std::int32_t dy) {
+        FDeltaX = dx;
+        FDeltaY = dy;
+    }
+    // The area the card drifts over: the primary screen, or the host window.
+    QSize AreaSize() const;
+
+  private:
+    void AppMessage(TMsg& msg, bool& handled);
+    RefPtr<IInterface> PickRandomFigure();
+    TForm* CreateStatCard();
+    void DrawPreview();
+    bool Embedded() const;
+    void CoverScreens();
+    void FollowHost();
+
+    QPoint FStartPoint;
+    TForm* FCard = nullptr;
+    std::int32_t FDeltaX = 0;
+    std::int32_t FDeltaY = 0;
+    std::weak_ptr<void> m_cardAlive;
+    TApplicationEvents* m_hook = nullptr;
+    bool m_covering = false;
+    std::unique_ptr<TForeignWindow> m_host;
+    QSize m_hostSize;
+    std::vector<QPointer<QWidget>> m_covers;
+};
+
+// The saver window when it is the main form.
+extern TScrnFrm* ScrnFrm;
+
+} // namespace diradev

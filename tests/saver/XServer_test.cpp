@@ -1,0 +1,442 @@
+// The built saver on a real X server of the test's own: the full-screen run,
+// the preview, a second instance, the settings dialog, the installation, the
+// password change and the run inside a window as XScreenSaver gives one.
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+#include "XTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace diradev {
+namespace {
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
+const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
+const char* const kDialogTitle = "Quillmark: Brontar Screen Saver 3\\.05";
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SaverOnX : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!TXServer::Available())
+            GTEST_SKIP() << "no Xvfb on this machine";
+        m_x = std::make_unique<TXServer>();
+        for (const char* dir : {"run", "system", "config", "data"})
+            fs::create_directories(m_tmp / dir);
+        fs::permissions(m_tmp / "run", fs::perms::owner_all);
+        m_env = {{"DISPLAY", m_x->Name()},
+                 {"QT_QPA_PLATFORM", "xcb"},
+                 {"XDG_RUNTIME_DIR", m_tmp / "run"},
+                 {"XDG_CONFIG_HOME", m_tmp / "config"},
+                 {"XDG_DATA_HOME", m_tmp / "data"},
+                 {"DIRADEV_WINDOWS_DIR", m_tmp / "win"},
+                 {"DIRADEV_REGISTRY", m_tmp / "registry.ini"},
+                 {"DIRADEV_SYSTEM_DIR", m_tmp / "system"}};
+        MovePointer(Dpy(), 500, 400);
+    }
+    void TearDown() override {
+        if (HasFailure() && fs::exists(Log()))
+            std::cerr << "saver output:\n" << ReadText(Log());
+    }
+
+    Display* Dpy() const { return m_x->Dpy(); }
+    Window Root() const { return m_x->Root(); }
+    std::string Log() const { return m_tmp / "saver.log"; }
+
+    TChild Start(std::vector<std::string> args, std::map<std::string, std::string> extra = {},
+                 const std::string& program = DIRADEV_SAVER_PATH) {
+        std::map<std::string, std::string> env = m_env;
+        for (auto& [k, v] : extra)
+            env[k] = v;
+        args.insert(args.begin(), program);
+        return TChild(args, env, {"XSCREENSAVER_WINDOW", "WAYLAND_DISPLAY"}, Log());
+    }
+
+    // Waits for the full-screen window and the card on it.
+    std::pair<Window, Window> WaitForRun() {
+        std::optional<Window> saver = WaitForWindow(Dpy(), Root(), kSaverTitle);
+        EXPECT_TRUE(saver) << "no saver window";
+        std::optional<Window> card = WaitForWindow(Dpy(), Root(), kCardName);
+        EXPECT_TRUE(card) << "no card";
+        if (!saver || !card)
+            return {0, 0};
+        EXPECT_TRUE(WaitFor([&] {
+            TRect r = WindowRect(Dpy(), *saver);
+            return r.x == 0 && r.y == 0 && r.w == 1024 && r.h == 768;
+        })) << "the saver window does not cover the screen";
+        return {*saver, *card};
+    }
+
+    std::unique_ptr<TXServer> m_x;
+    test::TempDir m_tmp;
+    std::map<std::string, std::string> m_env;
+};
+
+TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
+    TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "1000"}});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+
+    // Black with the card on it.
+    TRect r1 = WindowRect(Dpy(), card);
+    ASSERT_TRUE(WaitFor([&] {
+        TShot shot = Screenshot(Dpy(), Root());
+        TRect now = WindowRect(Dpy(), card);
+        int light = shot.Count(now, IsLight);
+        int black = shot.Count({0, 0, 1024, 768}, IsBlack);
+        int outside = 1024 * 768 - now.w * now.h;
+        return light > now.w * now.h / 2 && black >= outside * 95 / 100;
+    })) << "no white card on a black screen";
+    EXPECT_EQ(r1.w, 508);
+
+    // It drifts: two screenshots apart, the card is elsewhere.
+    TShot before = Screenshot(Dpy(), Root());
+    TRect rb = WindowRect(Dpy(), card);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TRect r2 = WindowRect(Dpy(), card);
+            return r2.x != rb.x && r2.y != rb.y;
+        },
+        5000));
+    EXPECT_TRUE(WaitFor([&] { return Screenshot(Dpy(), Root()).pixels != before.pixels; }, 5000));
+
+    // Its caption names rank, name and number; another figure follows.
+    std::string first = WindowName(Dpy(), card);
+    EXPECT_TRUE(std::regex_match(first, std::regex(kCardName))) << first;
+    EXPECT_TRUE(WaitFor([&] { return WindowName(Dpy(), card) != first; }, 30000))
+        << "the card kept " << first;
+
+    // Jitter within ten pixels, clicks and Alt leave it running.
+    MovePointer(Dpy(), 510, 410);
+    Sleep(300);
+    MovePointer(Dpy(), 490, 390);
+    Sleep(300);
+    Click(Dpy());
+    Sleep(300);
+    PressKey(Dpy(), XK_Alt_L);
+    Sleep(700);
+    ASSERT_TRUE(saver.Running());
+
+    // Eleven pixels end it.
+    MovePointer(Dpy(), 511, 400);
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
+    EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kSaverTitle)).empty());
+}
+
+TEST_F(SaverOnX, KeyPressEndsTheRun) {
+    TChild saver = Start({"-S"});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    Sleep(300);
+    ASSERT_TRUE(saver.Running());
+    PressKey(Dpy(), XK_a);
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
+}
+
+TEST_F(SaverOnX, SigtermEndsTheRunCleanly) {
+    TChild saver = Start({"/s"});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+}
+
+TEST_F(SaverOnX, SecondInstanceShowsNothingAndEnds) {
+    TChild first = Start({"/s"});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    for (std::vector<std::string> args : {std::vector<std::string>{"/s"}, {"/c"}}) {
+        TChild second = Start(args);
+        EXPECT_EQ(second.Wait(20000), std::optional<int>(0)) << args[0];
+        EXPECT_EQ(FindWindows(Dpy(), Root(), std::regex(kSaverTitle)).size(), 1u) << args[0];
+        EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kDialogTitle)).empty()) << args[0];
+    }
+    EXPECT_TRUE(first.Running());
+    PressKey(Dpy(), XK_Escape);
+    EXPECT_EQ(first.Wait(15000), std::optional<int>(0));
+}
+
+// The four lines of the preview: bands of light pixels at h/5 steps.
+void ExpectPreviewLines(const TShot& shot) {
+    int step = shot.h / 5;
+    EXPECT_EQ(shot.Count({0, 0, shot.w, step - 1}, IsLight), 0) << "drawn above the first line";
+    for (int line = 1; line <= 4; ++line) {
+        TRect band{0, line * step, shot.w, 16};
+        EXPECT_GT(shot.Count(band, IsLight), 20) << "line " << line;
+        int minX = shot.w, maxX = -1;
+        for (int y = band.y; y < band.y + band.h; ++y)
+            for (int x = 0; x < shot.w; ++x)
+                if (IsLight(shot.At(x, y))) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+        // Centred, give or take a character's spare pixels.
+        EXPECT_NEAR((minX + maxX) / 2.0, shot.w / 2.0, 6.0) << "line " << line;
+    }
+}
+
+TEST_F(SaverOnX, PreviewDrawsFourCentredLinesIntoTheWindow) {
+    Window win = CreateWindow(Dpy(), 400, 300);
+    std::string id = std::to_string(win);
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"/p", id}, {"/p:" + id}, {"/l", id}}) {
+        XClearWindow(Dpy(), win);
+        XSync(Dpy(), False);
+        TChild preview = Start(args);
+        EXPECT_EQ(preview.Wait(20000), std::optional<int>(0)) << args[0];
+        TShot shot = Screenshot(Dpy(), win);
+        ExpectPreviewLines(shot);
+        EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kSaverTitle)).empty());
+    }
+}
+
+TEST_F(SaverOnX, PreviewWaitsForTheWindowToBeVisible) {
+    Window win = XCreateSimpleWindow(Dpy(), Root(), 0, 0, 320, 240, 0, 0, 0);
+    XSync(Dpy(), False);
+    TChild preview = Start({"/p", std::to_string(win)});
+    Sleep(1500);
+    EXPECT_TRUE(preview.Running());
+    XMapWindow(Dpy(), win);
+    XSync(Dpy(), False);
+    EXPECT_EQ(preview.Wait(20000), std::optional<int>(0));
+    ExpectPreviewLines(Screenshot(Dpy(), win));
+}
+
+TEST_F(SaverOnX, PreviewWithoutAUsableWindowEndsAtOnce) {
+    Window mine = CreateWindow(Dpy(), 200, 150);
+    Window dead = XCreateSimpleWindow(Dpy(), Root(), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(Dpy(), dead);
+    XSync(Dpy(), False);
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"/p", "0"}, {"/p"}, {"/p", std::to_string(dead)}}) {
+        TChild preview = Start(args);
+        EXPECT_EQ(preview.Wait(10000), std::optional<int>(0)) << args.back();
+    }
+    TShot shot = Screenshot(Dpy(), mine);
+    EXPECT_EQ(shot.Count({0, 0, shot.w, shot.h}, IsLight), 0);
+}
+
+TEST_F(SaverOnX, SettingsDialogForEveryOtherSwitchEndsOnEnter) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"/c"}, {}, {"/x"}, {"-/s"}, {"/c:5678"}}) {
+        std::string shown = args.empty() ? "(none)" : args[0];
+        TChild dialog = Start(args);
+        std::optional<Window> w = WaitForWindow(Dpy(), Root(), kDialogTitle);
+        ASSERT_TRUE(w) << shown;
+        TRect r = WindowRect(Dpy(), *w);
+        // Centred on the screen.
+        EXPECT_NEAR(r.x + r.w / 2, 512, 2) << shown;
+        EXPECT_NEAR(r.y + r.h / 2, 384, 2) << shown;
+        MovePointer(Dpy(), r.x + r.w / 2, r.y + r.h / 2);
+        Focus(Dpy(), *w);
+        Sleep(200);
+        PressKey(Dpy(), XK_Return);
+        EXPECT_EQ(dialog.Wait(15000), std::optional<int>(0)) << shown;
+    }
+}
+
+class InstallOnX : public SaverOnX {
+  protected:
+    std::string CopyAs(const std::string& name) {
+        std::string path = m_tmp / name;
+        fs::copy_file(DIRADEV_SAVER_PATH, path);
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+    Window Answer(const std::string& title, KeySym key) {
+        std::optional<Window> w = WaitForWindow(Dpy(), Root(), title);
+        EXPECT_TRUE(w) << "no window " << title;
+        if (!w)
+            return 0;
+        TRect r = WindowRect(Dpy(), *w);
+        MovePointer(Dpy(), r.x + r.w / 2, r.y + r.h / 2);
+        Focus(Dpy(), *w);
+        Sleep(300);
+        PressKey(Dpy(), key);
+        return *w;
+    }
+    std::string Registered() {
+        test::ScopedEnv env;
+        env.Set("DIRADEV_REGISTRY", m_tmp / "registry.ini");
+        TRegistry registry;
+        if (!registry.OpenKey("\\Control Panel\\Desktop", false))
+            return "(no key)";
+        return registry.ReadString("SCRNSAVE.EXE");
+    }
+    std::string SystemIni() {
+        return GetPrivateProfileString("System", "SCRNSAVE.EXE", "(none)",
+                                       m_tmp / "win/system.ini");
+    }
+};
+
+TEST_F(InstallOnX, InstallCopiesRegistersAndTheCopyShowsTheSettings) {
+    std::string exe = CopyAs("diradev.exe");
+    TChild install = Start({}, {}, exe);
+    Answer("Install " + std::string(kDialogTitle), XK_Return);
+    Answer("Diradev", XK_Return); // make it the default screen saver: Yes
+    EXPECT_EQ(install.Wait(20000), std::optional<int>(0));
+
+    std::string target = m_tmp / "win/diradev.scr";
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_EQ(fs::file_size(target), fs::file_size(exe));
+    EXPECT_TRUE((fs::status(target).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    EXPECT_EQ(Registered(), target);
+    EXPECT_EQ(SystemIni(), "diradev.scr");
+
+    // The installed copy, started without arguments, shows the settings.
+    TChild installed = Start({}, {}, target);
+    Answer(kDialogTitle, XK_Return);
+    EXPECT_EQ(installed.Wait(15000), std::optional<int>(0));
+}
+
+TEST_F(InstallOnX, NoToTheQuestionCopiesButRegistersNothing) {
+    TChild install = Start({}, {}, CopyAs("diradev.exe"));
+    Answer("Install " + std::string(kDialogTitle), XK_Return);
+    Answer("Diradev", XK_Escape);
+    EXPECT_EQ(install.Wait(20000), std::optional<int>(0));
+    EXPECT_TRUE(fs::exists(m_tmp / "win/diradev.scr"));
+    EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
+    EXPECT_FALSE(fs::exists(m_tmp / "win/system.ini"));
+}
+
+TEST_F(InstallOnX, ClosingTheDialogWritesNothing) {
+    TChild install = Start({}, {}, CopyAs("DIRADEV.EXE")); // the case of .exe does not matter
+    std::optional<Window> w = WaitForWindow(Dpy(), Root(), "Install " + std::string(kDialogTitle));
+    ASSERT_TRUE(w);
+    Sleep(300);
+    CloseBox(Dpy(), *w);
+    EXPECT_EQ(install.Wait(15000), std::optional<int>(0));
+    EXPECT_FALSE(fs::exists(m_tmp / "win/diradev.scr"));
+    EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
+    EXPECT_FALSE(fs::exists(m_tmp / "win/system.ini"));
+}
+
+TEST_F(InstallOnX, FailedCopyShowsAnErrorAndWritesNothing) {
+    fs::create_directories(m_tmp / "win/diradev.scr"); // a folder where the file should go
+    TChild install = Start({}, {}, CopyAs("diradev.exe"));
+    Answer("Install " + std::string(kDialogTitle), XK_Return);
+    Answer("Diradev", XK_Return); // the error box
+    EXPECT_EQ(install.Wait(20000), std::optional<int>(0));
+    EXPECT_TRUE(fs::is_directory(m_tmp / "win/diradev.scr"));
+    EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
+    EXPECT_FALSE(fs::exists(m_tmp / "win/system.ini"));
+}
+
+TEST_F(SaverOnX, PasswordChangeShowsTheErrorBoxWithoutTheLibrary) {
+    TChild password = Start({"/a", "1234"});
+    std::optional<Window> box = WaitForWindow(Dpy(), Root(), "Diradev");
+    ASSERT_TRUE(box);
+    TRect r = WindowRect(Dpy(), *box);
+    MovePointer(Dpy(), r.x + r.w / 2, r.y + r.h / 2);
+    Focus(Dpy(), *box);
+    Sleep(300);
+    PressKey(Dpy(), XK_Return);
+    EXPECT_EQ(password.Wait(15000), std::optional<int>(0));
+}
+
+TEST_F(SaverOnX, PasswordChangeCallsTheLibraryWithTheWindow) {
+    fs::copy_file(DIRADEV_RECORDING_MPR, m_tmp / "system/MPR.DLL");
+    std::string record = m_tmp / "record.txt";
+    TChild password = Start({"/a", "1234"}, {{"DIRADEV_PASSWORD_RECORD", record}});
+    EXPECT_EQ(password.Wait(20000), std::optional<int>(0));
+    EXPECT_EQ(ReadText(record), "SCRSAVE 1234 0 0\n");
+}
+
+TEST_F(SaverOnX, RunsInsideAGivenWindowUntilSigterm) {
+    Window host = CreateWindow(Dpy(), 640, 480);
+    for (bool byEnvironment : {false, true}) {
+        TChild saver = byEnvironment ? Start({"--root"}, {{"XSCREENSAVER_WINDOW", Hex(host)}})
+                                     : Start({"-window-id", Hex(host)});
+        std::optional<Window> card = WaitForWindow(Dpy(), host, kCardName);
+        ASSERT_TRUE(card) << byEnvironment;
+        std::optional<Window> inner = WaitForWindow(Dpy(), host, kSaverTitle);
+        ASSERT_TRUE(inner);
+        EXPECT_TRUE(WaitFor([&] {
+            TRect r = WindowRect(Dpy(), *inner);
+            TRect h = WindowRect(Dpy(), host);
+            return r.x == h.x && r.y == h.y && r.w == 640 && r.h == 480;
+        })) << "not sized to the host";
+        EXPECT_TRUE(WaitFor([&] {
+            TShot shot = Screenshot(Dpy(), host);
+            return shot.Count({0, 0, shot.w, shot.h}, IsLight) > 20000;
+        })) << "no card in the host window";
+
+        // Input belongs to the daemon: none of it ends the run.
+        MovePointer(Dpy(), 100, 100);
+        PressKey(Dpy(), XK_a);
+        Click(Dpy());
+        Sleep(700);
+        ASSERT_TRUE(saver.Running());
+
+        // It follows the host's size.
+        XResizeWindow(Dpy(), host, 800, 600);
+        XSync(Dpy(), False);
+        EXPECT_TRUE(WaitFor([&] { return WindowRect(Dpy(), *inner).w == 800; }, 10000));
+        XResizeWindow(Dpy(), host, 640, 480);
+        XSync(Dpy(), False);
+
+        saver.Signal(SIGTERM);
+        auto begin = Clock::now();
+        EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+        EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(1000));
+    }
+}
+
+TEST_F(SaverOnX, EndsWhenTheHostWindowGoes) {
+    Window host = CreateWindow(Dpy(), 320, 240);
+    TChild saver = Start({"-window-id", std::to_string(host)});
+    ASSERT_TRUE(WaitForWindow(Dpy(), host, kCardName));
+    XDestroyWindow(Dpy(), host);
+    XSync(Dpy(), False);
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
+}
+
+TEST_F(SaverOnX, BadWindowIdIsAClearError) {
+    TChild saver = Start({"-window-id", "nonsense"});
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(1));
+    EXPECT_NE(ReadText(Log()).find("'nonsense' is not a valid window id"), std::string::npos)
+        << ReadText(Log());
+}
+
+} // namespace
+} // namespace diradev
+
+namespace diradev {
+namespace {
+
+TEST(SaverWithoutDisplay, SaysSoAndEnds) {
+    test::TempDir tmp;
+    std::string log = tmp / "out.log";
+    struct TCase {
+        std::map<std::string, std::string> set;
+        std::vector<std::string> unset;
+        const char* message;
+    };
+    const TCase cases[] = {
+        {{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, "DISPLAY is not set"},
+        {{{"DISPLAY", ":9999"}},
+         {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+         "cannot open the X display :9999"},
+    };
+    for (const TCase& c : cases) {
+        std::filesystem::remove(log);
+        TChild saver({DIRADEV_SAVER_PATH, "/s"}, c.set, c.unset, log);
+        EXPECT_EQ(saver.Wait(15000), std::optional<int>(1)) << c.message;
+        EXPECT_NE(ReadText(log).find(c.message), std::string::npos) << ReadText(log);
+    }
+}
+
+} // namespace
+} // namespace diradev

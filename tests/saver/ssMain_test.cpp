@@ -1,0 +1,227 @@
+// The saver window in one process (offscreen): the run's lifecycle with
+// the running flag, capture and pointer count, the message hook's rules,
+// the bounce rules and the page turn; the preview without a window.
+#include "SaverApp.h"
+#include "platform/ScreenSaverFlag.h"
+#include "platform/gui/Cursor.h"
+#include "platform/gui/MouseCapture.h"
+#include "platform/gui/WindowPlacement.h"
+#include "saver/SaverGame.h"
+#include "saver/ScreenSaverUtils.h"
+#include "saver/ssMain.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace diradev {
+namespace {
+
+intptr_t Pos(int x, int y) {
+    return static_cast<intptr_t>((static_cast<std::uint32_t>(x) & 0xFFFFu) |
+                                 ((static_cast<std::uint32_t>(y) & 0xFFFFu) << 16));
+}
+
+class SaverWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartSaverGame();
+        SaverMode = smRun;
+        ParentWindow = 0;
+        HostWindow = 0;
+        m_count = CursorDisplayCount();
+    }
+    void TearDown() override {
+        m_fixture.End();
+        StopSaverGame();
+    }
+    // Creates and shows the run's window, as the dispatch and the loop do.
+    TScrnFrm* Start() {
+        TScrnFrm* form = m_fixture.App().CreateForm<TScrnFrm>();
+        form->Show();
+        m_fixture.App().ProcessMessages();
+        return form;
+    }
+    test::TAppFixture m_fixture;
+    int m_count = 0;
+};
+
+TEST_F(SaverWindowTest, RunSetsAndRestoresFlagCaptureAndPointer) {
+    EXPECT_FALSE(IsScreenSaverRunning());
+    TScrnFrm* form = m_fixture.App().CreateForm<TScrnFrm>();
+    EXPECT_TRUE(IsScreenSaverRunning());
+    EXPECT_EQ(GetCapture(), form->Widget());
+    EXPECT_EQ(CursorDisplayCount(), m_count - 1);
+    EXPECT_EQ(form->Caption(), "Quillmark: Brontar Screen Saver");
+    EXPECT_EQ(m_fixture.App().Title(), "Quillmark: Brontar Screen Saver");
+
+    form->Show();
+    m_fixture.App().ProcessMessages();
+    EXPECT_EQ(CursorDisplayCount(), m_count - 2);
+    EXPECT_TRUE(IsCursorHidden());
+    ASSERT_NE(form->Card(), nullptr);
+    EXPECT_TRUE(form->Card()->Visible());
+    EXPECT_TRUE(std::regex_match(form->Card()->Caption(), std::regex(".+ \\([A-Z]+[0-9]+\\)")))
+        << form->Card()->Caption();
+    for (int d : {form->DeltaX(), form->DeltaY()}) {
+        EXPECT_NE(d, 0);
+        EXPECT_GE(d, -3);
+        EXPECT_LE(d, 2);
+    }
+    EXPECT_TRUE(form->tmrMove->Enabled());
+    EXPECT_EQ(form->tmrMove->Interval(), 25);
+    EXPECT_TRUE(form->tmrPage->Enabled());
+    EXPECT_EQ(form->tmrPage->Interval(), 10000);
+    // Maximised: the form covers the primary screen.
+    EXPECT_EQ(form->Width(), ScreenWidth());
+    EXPECT_EQ(form->Height(), ScreenHeight());
+
+    m_fixture.End();
+    EXPECT_FALSE(IsScreenSaverRunning());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(CursorDisplayCount(), m_count);
+    EXPECT_FALSE(IsCursorHidden());
+}
+
+TEST_F(SaverWindowTest, FirstCardPlaceUsesTheDesignSize) {
+    // The card is placed before the form is maximised: rr(0, screen - 579)
+    // and rr(0, screen - 704).
+    int w = ScreenWidth(), h = ScreenHeight();
+    m_fixture.End();
+    for (int i = 0; i < 20; ++i) {
+        test::TAppFixture fixture;
+        TScrnFrm* form = fixture.App().CreateForm<TScrnFrm>();
+        form->Show();
+        TForm* card = form->Card();
+        ASSERT_NE(card, nullptr);
+        // Where it was placed: a frame that only shows up with the window
+        // moves the outer rectangle, not the client area.
+        QPoint placed = card->Widget()->geometry().topLeft();
+        SCOPED_TRACE(::testing::Message() << "screen " << w << "x" << h << ", card at "
+                                          << placed.x() << "," << placed.y());
+        if (w - 579 >= 0) {
+            EXPECT_GE(placed.x(), 0);
+            EXPECT_LE(placed.x(), std::max(0, w - 580));
+        }
+        if (h < 704) {
+            EXPECT_GE(placed.y(), h - 704);
+            EXPECT_LE(placed.y(), -1);
+        } else {
+            EXPECT_GE(placed.y(), 0);
+            EXPECT_LE(placed.y(), std::max(0, h - 705));
+        }
+    }
+}
+
+TEST_F(SaverWindowTest, HookEndsOnMovesBeyondTenPixelsAndKeysOnly) {
+    struct TCase {
+        const char* what;
+        std::vector<std::pair<uint32_t, std::pair<int, int>>> messages; // message, offset
+        bool ends;
+    };
+    const TCase cases[] = {
+        {"jitter of ten",
+         {{WM_MOUSEMOVE, {10, 10}}, {WM_MOUSEMOVE, {-10, -10}}, {WM_MOUSEMOVE, {10, -10}}},
+         false},
+        {"eleven right", {{WM_MOUSEMOVE, {11, 0}}}, true},
+        {"eleven up", {{WM_MOUSEMOVE, {0, -11}}}, true},
+        {"click",
+         {{WM_LBUTTONDOWN, {0, 0}}, {WM_LBUTTONUP, {0, 0}}, {WM_RBUTTONDOWN, {0, 0}}},
+         false},
+        {"system key", {{WM_SYSKEYDOWN, {0, 0}}, {WM_SYSKEYUP, {0, 0}}}, false},
+        {"key up", {{WM_KEYUP, {0, 0}}}, false},
+        {"key", {{WM_KEYDOWN, {0, 0}}}, true},
+        {"activate", {{WM_ACTIVATE, {0, 0}}}, true},
+        {"activate app", {{WM_ACTIVATEAPP, {0, 0}}}, true},
+        {"non-client activate", {{WM_NCACTIVATE, {0, 0}}}, true},
+    };
+    m_fixture.End();
+    for (const TCase& c : cases) {
+        test::TAppFixture fixture;
+        TScrnFrm* form = fixture.App().CreateForm<TScrnFrm>();
+        form->Show();
+        fixture.App().ProcessMessages();
+        QPoint start = form->StartPoint();
+        QPoint origin = form->Widget()->geometry().topLeft();
+        for (auto& [message, offset] : c.messages) {
+            QPoint p = start - origin + QPoint(offset.first, offset.second);
+            fixture.App().PostMessage(form, message, 0,
+                                      message == WM_MOUSEMOVE ? Pos(p.x(), p.y()) : 0);
+        }
+        fixture.App().ProcessMessages();
+        EXPECT_EQ(fixture.App().Terminated(), c.ends) << c.what;
+    }
+    EXPECT_EQ(CursorDisplayCount(), m_count);
+    EXPECT_FALSE(IsScreenSaverRunning());
+}
+
+TEST_F(SaverWindowTest, CardBouncesAtTheEdges) {
+    TScrnFrm* form = Start();
+    TForm* card = form->Card();
+    ASSERT_NE(card, nullptr);
+    int w = ScreenWidth(), h = ScreenHeight();
+    // A size that fits the screen, so that one axis at a time meets an edge.
+    const int cw = 300, ch = 200;
+    struct TCase {
+        int left, top, dx, dy;
+        int minDx, maxDx, minDy, maxDy;
+    };
+    const TCase cases[] = {
+        // Past the left edge moving left: turns right at 1 or 2.
+        {0, 100, -2, 1, 1, 2, 1, 1},
+        // Past the top edge moving up: turns down at 1 or 2; x keeps its step.
+        {100, 0, 2, -3, 2, 2, 1, 2},
+        // Past the right edge moving right: turns left at 2 or 3.
+        {w - cw, 100, 2, 1, -3, -2, 1, 1},
+        // Past the bottom edge moving down.
+        {100, h - ch, -1, 3, -1, -1, -3, -2},
+        // Moving away from an edge it is already beyond keeps the step.
+        {-5, 100, 1, 1, 1, 1, 1, 1},
+        {w - cw + 10, 100, -1, 1, -1, -1, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        for (int i = 0; i < 20; ++i) {
+            card->SetBounds(c.left, c.top, cw, ch);
+            ASSERT_EQ(card->Height(), ch);
+            form->SetDeltas(c.dx, c.dy);
+            form->tmrMoveTimer(*form);
+            EXPECT_EQ(card->Left(), c.left + c.dx);
+            EXPECT_EQ(card->Top(), c.top + c.dy);
+            EXPECT_GE(form->DeltaX(), c.minDx) << c.left << "," << c.top;
+            EXPECT_LE(form->DeltaX(), c.maxDx) << c.left << "," << c.top;
+            EXPECT_GE(form->DeltaY(), c.minDy) << c.left << "," << c.top;
+            EXPECT_LE(form->DeltaY(), c.maxDy) << c.left << "," << c.top;
+        }
+    }
+}
+
+TEST_F(SaverWindowTest, PageTimerShowsAnotherRandomFigure) {
+    TScrnFrm* form = Start();
+    std::string first = form->Card()->Caption();
+    bool changed = false;
+    for (int i = 0; i < 50 && !changed; ++i) {
+        form->tmrPageTimer(*form);
+        changed = form->Card()->Caption() != first;
+        EXPECT_TRUE(form->tmrPage->Enabled());
+    }
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(SaverWindowTest, PreviewWithoutAWindowEndsAtOnceUnshown) {
+    m_fixture.End();
+    for (std::uint32_t parent : {0u, 0x7FFFFFF0u}) {
+        test::TAppFixture fixture;
+        SaverMode = smPreview;
+        ParentWindow = parent;
+        TScrnFrm* form = fixture.App().CreateForm<TScrnFrm>();
+        EXPECT_FALSE(fixture.App().ShowMainForm());
+        fixture.App().Run();
+        EXPECT_TRUE(fixture.App().Terminated());
+        EXPECT_FALSE(form->Visible());
+        EXPECT_FALSE(IsScreenSaverRunning());
+        EXPECT_EQ(CursorDisplayCount(), m_count);
+    }
+}
+
+} // namespace
+} // namespace diradev
