@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 #include "platform/gui/Pictures.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct TPictureCache {
     RefPtr<IStringHash> Names = NewStringHash();
     std::vector<std::unique_ptr<TCachedPicture>> Pictures;
     int Decoded = 0;
+    int Fallbacks = 0;
+    std::vector<std::string> FallbackNames;
 };
 
 TPictureCache& Cache() {
@@ -35,7 +38,15 @@ const QImage& Cached(const std::string& name) {
     return static_cast<TCachedPicture*>(Cache().Names->GetObject(name))->Image;
 }
 
-TLoadedPicture Load(std::string name, const char* fallback, QImage (*decode)(std::string_view)) {
+void RecordFallback(TPictureCache& cache, const std::string& name) {
+    ++cache.Fallbacks;
+    if (std::find(cache.FallbackNames.begin(), cache.FallbackNames.end(), name) ==
+        cache.FallbackNames.end())
+        cache.FallbackNames.push_back(name);
+}
+
+TLoadedPicture Load(std::string name, const char* fallback, QImage (*decode)(std::string_view),
+                    TPictureMiss miss) {
     TPictureCache& cache = Cache();
     bool ok = true;
     if (name.empty()) {
@@ -45,6 +56,8 @@ TLoadedPicture Load(std::string name, const char* fallback, QImage (*decode)(std
     if (cache.Names->Exists(name))
         return {Cached(name), ok};
     if (!ResourceExists(name)) {
+        if (miss == TPictureMiss::Fault)
+            RecordFallback(cache, name);
         name = fallback;
         ok = false;
         if (cache.Names->Exists(name))
@@ -59,12 +72,12 @@ TLoadedPicture Load(std::string name, const char* fallback, QImage (*decode)(std
 
 } // namespace
 
-TLoadedPicture LoadJpegResource(const std::string& name) {
-    return Load(name, FallbackJpeg, &DecodeJpegImage);
+TLoadedPicture LoadJpegResource(const std::string& name, TPictureMiss miss) {
+    return Load(name, FallbackJpeg, &DecodeJpegImage, miss);
 }
 
-TLoadedPicture LoadBitmapResource(const std::string& name) {
-    return Load(name, FallbackBitmap, &DecodeBmpImage);
+TLoadedPicture LoadBitmapResource(const std::string& name, TPictureMiss miss) {
+    return Load(name, FallbackBitmap, &DecodeBmpImage, miss);
 }
 
 int PictureDecodeCount() {
@@ -72,6 +85,13 @@ int PictureDecodeCount() {
 }
 int PictureCacheCount() {
     return static_cast<int>(Cache().Pictures.size());
+}
+
+int PictureFallbackCount() {
+    return Cache().Fallbacks;
+}
+std::vector<std::string> PictureFallbackNames() {
+    return Cache().FallbackNames;
 }
 
 } // namespace diradev

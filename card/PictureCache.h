@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 namespace diradev {
 
@@ -20,12 +21,23 @@ struct TLoadedPicture {
 inline constexpr const char* FallbackJpeg = "INA_JPG";
 inline constexpr const char* FallbackBitmap = "INA_BMP";
 
-TLoadedPicture LoadJpegResource(const std::string& name);
-TLoadedPicture LoadBitmapResource(const std::string& name);
+// Whether a name that finds no resource is a fault to record. A figure's own
+// picture may miss by design when its sculpt's picture stands behind it.
+enum class TPictureMiss { Fault, Expected };
+
+TLoadedPicture LoadJpegResource(const std::string& name, TPictureMiss miss = TPictureMiss::Fault);
+TLoadedPicture LoadBitmapResource(const std::string& name, TPictureMiss miss = TPictureMiss::Fault);
 
 // How many resources have been decoded so far, and how many names the cache
 // holds; both only grow.
 int PictureDecodeCount();
 int PictureCacheCount();
+
+// Names that found no resource and took the fall-back picture: how many such
+// look-ups there were, and each name once in the order of its first miss.
+// Empty names (which ask for nothing) and expected misses are left out. Both
+// only grow.
+int PictureFallbackCount();
+std::vector<std::string> PictureFallbackNames();
 
 } // namespace diradev

@@ -13,13 +13,14 @@ namespace diradev {
 
 namespace {
 
-bool Show(TImage& image, const std::string& name, bool bitmap) {
+bool Show(TImage& image, const std::string& name, bool bitmap,
+          TPictureMiss miss = TPictureMiss::Fault) {
     if (name.empty()) {
         if (image.Visible())
             image.Hide();
         return true;
     }
-    TLoadedPicture loaded = bitmap ? LoadBitmapResource(name) : LoadJpegResource(name);
+    TLoadedPicture loaded = bitmap ? LoadBitmapResource(name, miss) : LoadJpegResource(name, miss);
     if (!image.Stretch())
         image.SetBounds(image.Left(), image.Top(), loaded.Image.width(), loaded.Image.height());
     if (bitmap)
@@ -53,11 +54,12 @@ void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure) {
             return;
         }
     }
-    if (!ShowJpegResource(image, FigurePictureName(number))) {
-        const std::string sculpt = figure->GetSculpt();
-        if (!sculpt.empty())
-            ShowJpegResource(image, FigurePictureName(sculpt));
-    }
+    // With a sculpt behind it, the figure's own picture may be missing: the
+    // figures of one sculpt share its picture.
+    const std::string sculpt = figure->GetSculpt();
+    const TPictureMiss miss = sculpt.empty() ? TPictureMiss::Fault : TPictureMiss::Expected;
+    if (!Show(image, FigurePictureName(number), false, miss) && !sculpt.empty())
+        ShowJpegResource(image, FigurePictureName(sculpt));
 }
 
 } // namespace diradev

@@ -42,21 +42,6 @@ bool HasFacings(const std::string& number) {
     return !number.empty() && (number[0] == '*' || number[0] == 'V');
 }
 
-const char* RankBadge(uint8_t rank) {
-    switch (rank) {
-    case 0:
-        return "Chev1_bmp";
-    case 1:
-        return "chev2_bmp";
-    case 2:
-        return "chev3_bmp";
-    case 3:
-        return "ustar_bmp";
-    default:
-        return "leustar_bmp";
-    }
-}
-
 template <class T> T* Place(TformFigureStats* form, int left, int top, int width, int height) {
     T* control = TComponent::Create<T>(form);
     control->SetParent(form);
@@ -83,6 +68,21 @@ int LowestBottom(const TWinControl& parent, int floor) {
 }
 
 } // namespace
+
+std::string RankBadgeName(uint8_t rank) {
+    switch (rank) {
+    case 0:
+        return "Chev1_bmp";
+    case 1:
+        return "chev2_bmp";
+    case 2:
+        return "chev3_bmp";
+    case 3:
+        return "ustar_bmp";
+    default:
+        return "leustar_bmp";
+    }
+}
 
 TColor AbilityHintBackground(TColor accent) {
     switch (accent) {
@@ -359,7 +359,7 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
     lblNumber->SetCaption(asked.size() > 1 ? asked.substr(1, 3) : std::string());
     const std::string points = shown->GetFieldText(11);
     lblPoints->SetCaption(points.empty() ? points : points + " Pts");
-    ShowBitmapResource(*ImgStars, RankBadge(shown->GetRank()));
+    ShowBitmapResource(*ImgStars, RankBadgeName(shown->GetRank()));
 
     const std::string ranges = shown->GetFieldText(21) + "/" + shown->GetFieldText(22) + InchMark;
     lblRange->SetCaption(ranges);

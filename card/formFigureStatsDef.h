@@ -24,6 +24,9 @@ inline constexpr int DeferredShowDelay = 200;
 // The hint background that goes with an ability's accent colour.
 TColor AbilityHintBackground(TColor accent);
 
+// The card's rank badge for a rank byte (any rank above 3 is limited edition).
+std::string RankBadgeName(uint8_t rank);
+
 class TformFigureStats : public TForm, public TPlaceableForm {
   public:
     // Builds the card and shows the master list's first figure; needs Game.

@@ -20,9 +20,11 @@ endfunction()
 
 # diradev_test(<name> DIR <dir> DEPS <targets...>): one GoogleTest executable
 # of every *_test.cpp in <dir>, registered with CTest. DEFS are compile
-# definitions (generator expressions allowed), ENV the tests' environment.
+# definitions (generator expressions allowed); pass paths and settings that
+# way, since a test environment of several variables does not survive
+# gtest_discover_tests.
 function(diradev_test name)
-  cmake_parse_arguments(T "" "DIR" "DEPS;DEFS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "DIR" "DEPS;DEFS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${T_DIR}/*_test.cpp")
   if(NOT sources)
     return()
@@ -32,5 +34,5 @@ function(diradev_test name)
   target_compile_definitions(${name} PRIVATE
     DIRADEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DIRADEV_BINARY_DIR="${PROJECT_BINARY_DIR}" ${T_DEFS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -30,23 +30,23 @@ DEFAULT_MANIFEST = os.path.join(HERE, "figures.tsv")
 SQUAD_RANKS = ["Green", "Veteran", "Elite"]
 
 
-def spec_of(entry):
+def unit_of(entry):
     if entry["role"] not in roles.ROLES:
         raise DataError("%s: unknown role %s" % (entry["name"], entry["role"]))
-    spec = model.merged(roles.ROLES[entry["role"]], entry)
-    return spec
+    unit = model.merged(roles.ROLES[entry["role"]], entry)
+    return unit
 
 
 def cut(clicks, start):
     return [(dict(s), set(t)) for s, t in clicks[start:]]
 
 
-def finish_clicks(spec, clicks, seed):
+def finish_clicks(unit, clicks, seed):
     for stats, tokens in clicks:
         if "repairclick" in tokens:
             stats["repair"] = 0
-    if spec["mount"] == "Mech":
-        model.apply_heat(spec, clicks, seed)
+    if unit["mount"] == "Mech":
+        model.apply_heat(unit, clicks, seed)
     return clicks
 
 
@@ -68,10 +68,10 @@ def expand(release_index, entries, registry):
         return registry[ref]
 
     for entry in entries:
-        spec = spec_of(entry)
+        unit = unit_of(entry)
         name = entry["name"]
         kind = entry["kind"]
-        full = model.master_dial(spec, name)
+        full = model.master_dial(unit, name)
         if kind == "squad":
             pts = entry["pts"]
             rarities = entry.get("rarity", ("1", "2", "3"))
@@ -79,8 +79,8 @@ def expand(release_index, entries, registry):
             for i, rank in enumerate(SQUAD_RANKS):
                 start = 2 - i
                 seed = name + "/" + rank
-                clicks = finish_clicks(spec, cut(full, start), seed)
-                f = model.make_figure(spec, name, number(), rank, rarities[i], name, None,
+                clicks = finish_clicks(unit, cut(full, start), seed)
+                f = model.make_figure(unit, name, number(), rank, rarities[i], name, None,
                                       pts[i], clicks, release)
                 if base_num is None:
                     base_num = f.attrs["num"]
@@ -110,8 +110,8 @@ def expand(release_index, entries, registry):
                 rank = entry["rank"]
                 rarity = entry.get("rarity", "2")
                 pilot = entry.get("pilot")
-            clicks = finish_clicks(spec, cut(full, 0), name + "/" + rank)
-            f = model.make_figure(spec, name, number(), rank, rarity, name, pilot,
+            clicks = finish_clicks(unit, cut(full, 0), name + "/" + rank)
+            f = model.make_figure(unit, name, number(), rank, rarity, name, pilot,
                                   entry["pts"], clicks, release)
             link = sculpt_number(entry)
             if link:

@@ -50,10 +50,10 @@ def curve(n, start, end, seed):
     return values
 
 
-def parse_clicks(spec, n):
+def parse_clicks(positions, n):
     """Click positions from "0-2", "1,4", "last", "all" or an int (negative counts from the end)."""
     out = []
-    for part in str(spec).split(","):
+    for part in str(positions).split(","):
         part = part.strip()
         if part == "all":
             out += range(n)
@@ -71,10 +71,10 @@ def parse_clicks(spec, n):
     return out
 
 
-def clamp_clicks(spec, n):
-    """A role's click spec cut to a shorter dial; empty when nothing is left."""
+def clamp_clicks(positions, n):
+    """A role's click positions cut to a shorter dial; empty when nothing is left."""
     parts = []
-    for part in str(spec).split(","):
+    for part in str(positions).split(","):
         part = part.strip()
         if part in ("all", "last"):
             parts.append(part)
@@ -97,17 +97,17 @@ def resolve_token(name):
 
 
 def merged(role, entry):
-    spec = dict(role)
+    unit = dict(role)
     # Only the role's marks are cut to a shorter dial; the entry's must fit.
-    spec["own_marks"] = set(entry.get("marks", {}))
+    unit["own_marks"] = set(entry.get("marks", {}))
     for k, v in entry.items():
         if k in ("rows", "marks", "heatmarks"):
-            d = dict(spec.get(k, {}))
+            d = dict(unit.get(k, {}))
             d.update(v)
-            spec[k] = {a: b for a, b in d.items() if b is not None}
+            unit[k] = {a: b for a, b in d.items() if b is not None}
         else:
-            spec[k] = v
-    return spec
+            unit[k] = v
+    return unit
 
 
 class Figure:
@@ -129,11 +129,11 @@ class Figure:
         self.element_values = {}
 
 
-def master_dial(spec, seed):
+def master_dial(unit, seed):
     """Stats and marks of the full dial an entry describes (the Elite dial of a squad)."""
-    n = spec["n"]
+    n = unit["n"]
     rows = {}
-    for stat, span in spec["rows"].items():
+    for stat, span in unit["rows"].items():
         if stat not in vocab.STAT_NAMES[:6]:
             raise DataError("%s: unknown dial row %s" % (seed, stat))
         if isinstance(span, str):
@@ -146,23 +146,23 @@ def master_dial(spec, seed):
         rows[stat] = values
     stats = [{s: rows[s][i] for s in rows} for i in range(n)]
     tokens = [set() for _ in range(n)]
-    for name, cl in spec.get("marks", {}).items():
+    for name, cl in unit.get("marks", {}).items():
         token = resolve_token(name)
         if vocab.EXHAUSTIVE[vocab.EX_INDEX[token]][1] > 5:
             raise DataError("%s: heat mark %s belongs in heatmarks" % (seed, name))
-        if name not in spec["own_marks"]:
+        if name not in unit["own_marks"]:
             cl = clamp_clicks(cl, n)
         if cl:
             for c in parse_clicks(cl, n):
                 tokens[c].add(token)
-    for c in parse_clicks(spec["repair_at"], n) if spec.get("repair_at") is not None else []:
+    for c in parse_clicks(unit["repair_at"], n) if unit.get("repair_at") is not None else []:
         tokens[c].add("repairclick")
     return list(zip(stats, tokens))
 
 
-def apply_heat(spec, clicks, seed):
+def apply_heat(unit, clicks, seed):
     """Overheat values and heat marks on the first clicks of a mech's dial."""
-    heat = spec["heat"]
+    heat = unit["heat"]
     if len(heat) >= len(clicks):
         raise DataError("%s: the heat dial leaves no shutdown position" % seed)
     for i, (p, s, e) in enumerate(heat):
@@ -170,7 +170,7 @@ def apply_heat(spec, clicks, seed):
             if not -3 <= v <= 0:
                 raise DataError("%s: overheat value %d" % (seed, v))
         clicks[i][0].update(primaryoverheat=p, secondaryoverheat=s, speedoverheat=e)
-    for name, cl in spec.get("heatmarks", {}).items():
+    for name, cl in unit.get("heatmarks", {}).items():
         token = resolve_token(name)
         if vocab.EXHAUSTIVE[vocab.EX_INDEX[token]][1] < 6:
             raise DataError("%s: %s is not a heat mark" % (seed, name))
@@ -190,8 +190,8 @@ def safe_heat(clicks):
     return result
 
 
-def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, release):
-    mount = spec["mount"]
+def make_figure(unit, key, num, rank, rarity, name, pilot, points, clicks, release):
+    mount = unit["mount"]
     f = Figure()
     f.key = key
     f.mount = mount
@@ -200,20 +200,20 @@ def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, relea
     a["name"] = name
     if pilot:
         a["pilot"] = pilot
-    a["rank"] = spec.get("rank_text", rank)
-    faction = spec["faction"]
+    a["rank"] = unit.get("rank_text", rank)
+    faction = unit["faction"]
     a["faction"] = faction
     known = [x.lower() for x in vocab.FACTIONS]
     f.faction_index = known.index(faction.lower()) if faction.lower() in known else 4
     a["points"] = str(points)
     a["rarity"] = rarity
-    a["release"] = spec.get("release_text", release)
-    a["mount"] = spec.get("mount_text", mount)
+    a["release"] = unit.get("release_text", release)
+    a["mount"] = unit.get("mount_text", mount)
     if mount not in vocab.MOUNTS:
         raise DataError("%s: unknown mount %s" % (name, mount))
-    if spec.get("arc"):
-        a["arc"] = spec["arc"]
-    kind, targets, rmin, rmax = spec["primary"][:4]
+    if unit.get("arc"):
+        a["arc"] = unit["arc"]
+    kind, targets, rmin, rmax = unit["primary"][:4]
     a["primarytype"] = kind.capitalize()
     a["primarytargets"] = str(targets)
     a["primaryrangemin"] = str(rmin)
@@ -221,19 +221,19 @@ def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, relea
     fixed = [kind]
     exfixed = ["saexprimary" + kind]
     if mount == "Mech":
-        kind2, targets2, rmin2, rmax2 = spec["secondary"][:4]
-        written = spec["secondary"][4] if len(spec["secondary"]) > 4 else kind2.capitalize()
+        kind2, targets2, rmin2, rmax2 = unit["secondary"][:4]
+        written = unit["secondary"][4] if len(unit["secondary"]) > 4 else kind2.capitalize()
         a["secondarytype"] = written
         a["secondarytargets"] = str(targets2)
         a["secondaryrangemin"] = str(rmin2)
         a["secondaryrangemax"] = str(rmax2)
-        a["vents"] = str(spec["vents"])
+        a["vents"] = str(unit["vents"])
         if kind2 not in fixed:
             fixed.append(kind2)
         exfixed.append("saexsecondary" + kind2)
-    elif "secondary" in spec:
+    elif "secondary" in unit:
         raise DataError("%s: only mechs carry a secondary weapon" % name)
-    art = spec.get("artillery")
+    art = unit.get("artillery")
     if art:
         a["artilleryrange"] = str(art["range"])
         a["artilleryattack"] = str(art["attack"])
@@ -244,14 +244,14 @@ def make_figure(spec, key, num, rank, rarity, name, pilot, points, clicks, relea
         f.artillery = art["miss"]
         if art.get("fixed", True):
             fixed.append("artillery")
-    if spec.get("capacity"):
-        a["capacity"] = str(spec["capacity"])
+    if unit.get("capacity"):
+        a["capacity"] = str(unit["capacity"])
     a["fixedabilities"] = ",".join(fixed)
     a["exfixedabilities"] = ",".join(exfixed)
-    if spec.get("keywords"):
-        a["keywords"] = spec["keywords"]
-    f.as_elements = set(spec.get("values_as_elements", ()))
-    f.element_values.update(spec.get("element_values", {}))
+    if unit.get("keywords"):
+        a["keywords"] = unit["keywords"]
+    f.as_elements = set(unit.get("values_as_elements", ()))
+    f.element_values.update(unit.get("element_values", {}))
     f.clicks = clicks
     if mount == "Mech":
         a["safeheat"] = str(safe_heat(clicks))
