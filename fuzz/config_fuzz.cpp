@@ -78,6 +78,8 @@ void AskEverything(IConfig& config) {
 
 } // namespace
 
+// Works in a scratch current folder, so corpus folders must be given as
+// absolute paths (CTest does).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/config_fuzz.XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)

@@ -65,6 +65,8 @@ void AskEverything(TFigList& list) {
 
 } // namespace
 
+// Works in a scratch current folder, so corpus folders must be given as
+// absolute paths (CTest does).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/listfile_fuzz.XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)
