@@ -1,3 +1,4 @@
+#include "ContainerTestSupport.h"
 #include "foundation/StringHash.h"
 
 #include <gtest/gtest.h>
@@ -7,28 +8,9 @@
 #include <vector>
 
 using namespace diradev;
+using namespace diradev::testing;
 
 namespace {
-
-class TTracked : public TObject {
-  public:
-    explicit TTracked(int* destroyed) : m_destroyed(destroyed) {}
-    ~TTracked() override { ++*m_destroyed; }
-
-  private:
-    int* m_destroyed;
-};
-
-TObject* NewTracked(int* destroyed) {
-    return std::make_unique<TTracked>(destroyed).release();
-}
-
-class IProbe : public IInterface {
-  public:
-    static constexpr TGUID IID = TGUID::Parse("{5D2B9E41-0C7A-4F38-B6E2-91A4C3D7F058}");
-};
-
-class TProbe final : public TInterfacedObject<IProbe> {};
 
 // Reads the map it is stored in from its destructor.
 class THolder final : public TInterfacedObject<IProbe> {

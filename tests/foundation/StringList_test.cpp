@@ -1,3 +1,4 @@
+#include "ContainerTestSupport.h"
 #include "foundation/StringList.h"
 
 #include "foundation/Exception.h"
@@ -17,29 +18,9 @@
 #include <vector>
 
 using namespace diradev;
+using namespace diradev::testing;
 
 namespace {
-
-// A caller's object that counts its destruction.
-class TTracked : public TObject {
-  public:
-    explicit TTracked(int* destroyed) : m_destroyed(destroyed) {}
-    ~TTracked() override { ++*m_destroyed; }
-
-  private:
-    int* m_destroyed;
-};
-
-TObject* NewTracked(int* destroyed) {
-    return std::make_unique<TTracked>(destroyed).release();
-}
-
-class IProbe : public IInterface {
-  public:
-    static constexpr TGUID IID = TGUID::Parse("{0B8F3C2E-6A51-4D7E-9C10-2F4E8D6B1A37}");
-};
-
-class TProbe final : public TInterfacedObject<IProbe> {};
 
 std::vector<std::string> Entries(IStringList& list) {
     std::vector<std::string> out;
@@ -376,7 +357,7 @@ TEST(StringListTest, SetTextSplitsAtCrLfLoneCrAndLoneLf) {
         {"  spaced  \r\n", {"  spaced  "}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
+        SCOPED_TRACE(::testing::PrintToString(c.text));
         RefPtr<IStringList> list = ListOf({"old"});
         list->SetInteger(0, 1);
         list->SetText(c.text);
@@ -459,7 +440,7 @@ TEST(StringListTest, SetCommaTextSplitsAtCommasAndBlanks) {
         {"\xE9t\xE9,\x80", {"\xE9t\xE9", "\x80"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
+        SCOPED_TRACE(::testing::PrintToString(c.text));
         RefPtr<IStringList> list = ListOf({"old"});
         list->SetCommaText(c.text);
         EXPECT_EQ(Entries(*list), c.entries);
@@ -477,7 +458,7 @@ TEST(StringListTest, CommaTextRoundTripsAnyListWithoutByteZero) {
         {"\x01\x1F", "\x7F\xFF", "plain"},
     };
     for (const auto& entries : lists) {
-        SCOPED_TRACE(testing::PrintToString(entries));
+        SCOPED_TRACE(::testing::PrintToString(entries));
         RefPtr<IStringList> list = NewStringList();
         list->SetCommaText(ListOf(entries)->GetCommaText());
         EXPECT_EQ(Entries(*list), entries);
@@ -588,7 +569,7 @@ TEST(StringListTest, AComparisonThatFailsOrShrinksTheListEndsTheSort) {
                  EListError);
 }
 
-class StringListFileTest : public testing::Test {
+class StringListFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "sltest.XXXXXX").string();
