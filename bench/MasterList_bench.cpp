@@ -11,6 +11,8 @@
 #include "game/FigureListDef.h"
 #include "game/GlobalSingletons_BR.h"
 
+#include "platform/Resources.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -28,17 +30,9 @@ using namespace diradev;
 
 namespace {
 
+// The figure data file as the executable carries it.
 const std::string& DataFile() {
-    static const std::string text = [] {
-        std::string here = __FILE__;
-        std::string root = here.substr(0, here.rfind('/')) + "/..";
-        std::ifstream in(root + "/resources/DEREDURUVO.xml", std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot read the figure data file under " + root);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }();
+    static const std::string text(ResourceData("DEREDURUVO"));
     return text;
 }
 
