@@ -31,7 +31,7 @@ TScrnFrm* ScrnFrm = nullptr;
 namespace {
 
 // One generator for the card and this window, seeded once at start-up.
-std::int32_t R(std::int64_t n) {
+std::int64_t R(std::int64_t n) {
     if (n <= 0)
         return 0;
     if (n <= std::numeric_limits<int>::max())
@@ -39,7 +39,7 @@ std::int32_t R(std::int64_t n) {
     // Beyond the card's range (only for extreme arguments): two draws.
     std::int64_t high = CardRandom(static_cast<int>(n >> 31) + 1);
     std::int64_t value = (high << 31) | CardRandom(1 << 30) << 1 | CardRandom(2);
-    return static_cast<std::int32_t>(value % n);
+    return value % n;
 }
 
 std::int32_t rr(std::int32_t a, std::int32_t b) {
@@ -58,8 +58,10 @@ std::int32_t NonZeroStep() {
 
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b) {
     if (a <= b)
-        return static_cast<std::int32_t>(a + R(static_cast<std::int64_t>(b) - a));
-    return static_cast<std::int32_t>(b + R(static_cast<std::int64_t>(a) - b));
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(a) +
+                                         R(static_cast<std::int64_t>(b) - a));
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(b) +
+                                     R(static_cast<std::int64_t>(a) - b));
 }
 
 TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
