@@ -1,14 +1,13 @@
 #include "platform/TickCount.h"
 
-#include <time.h>
+#include <chrono>
 
 namespace diradev {
 
 std::uint64_t GetTickCount64() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-           static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 std::uint32_t GetTickCount() {
