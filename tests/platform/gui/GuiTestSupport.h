@@ -43,7 +43,9 @@ class QtTestEnvironment : public ::testing::Environment {
 inline const bool QtTestEnvironmentRegistered =
     (::testing::AddGlobalTestEnvironment(new QtTestEnvironment), true);
 
-inline QApplication* EnsureApplication() { return QtTestEnvironment::Get(); }
+inline QApplication* EnsureApplication() {
+    return QtTestEnvironment::Get();
+}
 
 // A JPEG of the given size; pixel(x, y) answers 0xRRGGBB. One component
 // makes a greyscale picture from the red byte.
