@@ -243,8 +243,7 @@ void TformFigureStats::CreateControls() {
     aeMain->OnIdle = [this](TComponent&, bool& done) { aeMainIdle(done); };
 
     OnResize = [this](TComponent&) {
-        imgBackground->SetBounds(0, 0, std::max(ClientWidth(), imgBackground->Width()),
-                                 std::max(ClientHeight(), imgBackground->Height()));
+        FitBackground();
         RefreshTexts();
     };
     OnHide = [this](TComponent&) {
@@ -468,7 +467,15 @@ void TformFigureStats::FitText() {
     } else if (Width() != 508) {
         SetWidth(508);
     }
-    imgBackground->SetBounds(0, 0, std::max(ClientWidth(), 508), std::max(ClientHeight(), 357));
+    FitBackground();
+}
+
+void TformFigureStats::FitBackground() {
+    // The background covers the client area exactly: past its edge it
+    // would only bring a scroll bar. Its old size may have held a scroll bar
+    // that goes with the new one, so it is fitted again to the final area.
+    for (int pass = 0; pass < 2; ++pass)
+        imgBackground->SetBounds(0, 0, ClientWidth(), ClientHeight());
 }
 
 void TformFigureStats::ShowTextLabels() {

@@ -108,6 +108,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void PlaceText(const RefPtr<IFigure>& figure, int dialBottom);
     void ShowTextLabels();
     void FitText();
+    void FitBackground();
     void DeathHint();
     void AbilityHint(int ability);
     // A picture control of the card showing the named bitmap, for a hint.

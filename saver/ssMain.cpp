@@ -245,6 +245,10 @@ TForm* TScrnFrm::CreateStatCard() {
     card->SetBorderIcons(0);
     card->SetBorderWidth(0);
     card->SetBorderStyle(bsDialog);
+    // Nothing decorates the card inside the daemon's window or on an X server
+    // without a window manager, and its caption is where the figure's rank,
+    // name and number stand: the card draws its own frame everywhere.
+    card->SetDrawnFrame(true);
     if (Embedded()) {
         QWidget* w = card->Widget();
         // Kept with the owner window already, so that showing it does not

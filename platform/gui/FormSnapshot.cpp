@@ -1,11 +1,10 @@
 #include "platform/gui/FormSnapshot.h"
 
 #include "foundation/Exception.h"
+#include "platform/gui/DialogFrame.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtText.h"
 
-#include <QFont>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -15,11 +14,6 @@
 #include <unistd.h>
 
 namespace diradev {
-
-namespace {
-constexpr int FrameWidth = 3;
-constexpr int CaptionHeight = 22;
-} // namespace
 
 QImage GrabClientArea(TForm& form) {
     QWidget* client = form.ClientWidget();
@@ -31,37 +25,11 @@ QImage GrabClientArea(TForm& form) {
 
 QImage GrabFramedWindow(TForm& form) {
     const QImage client = GrabClientArea(form);
-    QImage out(client.width() + 2 * FrameWidth, client.height() + CaptionHeight + 2 * FrameWidth,
-               QImage::Format_RGB32);
-    out.fill(QColor(212, 208, 200));
+    QImage out(client.width() + 2 * DialogFrameWidth,
+               client.height() + DialogCaptionHeight + 2 * DialogFrameWidth, QImage::Format_RGB32);
     QPainter p(&out);
-    // Raised outer edge, as a dialog frame.
-    p.setPen(QColor(255, 255, 255));
-    p.drawLine(0, 0, out.width() - 1, 0);
-    p.drawLine(0, 0, 0, out.height() - 1);
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(out.width() - 1, 0, out.width() - 1, out.height() - 1);
-    p.drawLine(0, out.height() - 1, out.width() - 1, out.height() - 1);
-    const QRect caption(FrameWidth, FrameWidth, client.width(), CaptionHeight - 1);
-    QLinearGradient bar(caption.topLeft(), caption.topRight());
-    bar.setColorAt(0, QColor(10, 36, 106));
-    bar.setColorAt(1, QColor(166, 202, 240));
-    p.fillRect(caption, bar);
-    QFont font("Tahoma");
-    font.setPixelSize(12);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(caption.adjusted(6, 0, -CaptionHeight - 4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               ToQString(form.Caption()));
-    // The close box.
-    const QRect box(caption.right() - CaptionHeight + 3, caption.top() + 3, CaptionHeight - 6,
-                    CaptionHeight - 7);
-    p.fillRect(box, QColor(212, 208, 200));
-    p.setPen(Qt::black);
-    p.drawLine(box.topLeft() + QPoint(4, 3), box.bottomRight() - QPoint(4, 3));
-    p.drawLine(box.topRight() + QPoint(-4, 3), box.bottomLeft() + QPoint(4, -3));
-    p.drawImage(FrameWidth, FrameWidth + CaptionHeight, client);
+    PaintDialogFrame(p, out.size(), form.Caption(), true);
+    p.drawImage(DialogFrameWidth, DialogFrameWidth + DialogCaptionHeight, client);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "platform/gui/ControlWidget.h"
+#include "platform/gui/DialogFrame.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -92,6 +93,8 @@ QWindow* TForm::WindowHandle() const {
 void TForm::SetCaption(const std::string& caption) {
     m_caption = caption;
     Widget()->setWindowTitle(ToQString(caption));
+    if (m_drawnFrame)
+        m_drawnFrame->update();
 }
 
 QSize TForm::FrameExtra() const {
@@ -185,7 +188,7 @@ void TForm::ApplyWindowFlags() {
         f = Qt::Window;
         break;
     }
-    if (m_borderStyle == bsNone) {
+    if (m_borderStyle == bsNone || m_drawnFrame) {
         f |= Qt::FramelessWindowHint;
     } else {
         f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -211,6 +214,26 @@ void TForm::ApplyWindowFlags() {
     ApplyFixedSize();
     if (shown)
         ShowWindow();
+}
+
+void TForm::SetDrawnFrame(bool on) {
+    if (on == DrawnFrame())
+        return;
+    const int clientW = ClientWidth();
+    const int clientH = ClientHeight();
+    if (on) {
+        m_drawnFrame = NewDialogFrameWidget(Widget(), *this);
+        m_drawnFrame->show();
+    } else {
+        m_drawnFrame->setParent(nullptr);
+        m_drawnFrame->deleteLater();
+        m_drawnFrame = nullptr;
+    }
+    ApplyWindowFlags();
+    // The insets changed: lay out once, so that the client size is measured
+    // against them.
+    UpdateScrollBars();
+    SetClientSize(clientW, clientH);
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
@@ -257,8 +280,17 @@ void TForm::UpdateScrollBars() {
     m_layoutQueued = false;
     QWidget* w = Widget();
     int bw = m_borderWidth;
-    int availW = std::max(0, w->width() - 2 * bw);
-    int availH = std::max(0, w->height() - 2 * bw);
+    int left = bw, top = bw, right = bw, bottom = bw;
+    if (m_drawnFrame) {
+        left += DialogFrameWidth;
+        right += DialogFrameWidth;
+        bottom += DialogFrameWidth;
+        top += DialogFrameWidth + DialogCaptionHeight;
+        m_drawnFrame->setGeometry(0, 0, w->width(), w->height());
+        m_drawnFrame->lower();
+    }
+    int availW = std::max(0, w->width() - left - right);
+    int availH = std::max(0, w->height() - top - bottom);
     int extW = 0, extH = 0;
     if (m_autoScroll) {
         for (int i = 0; i < ControlCount(); ++i) {
@@ -279,16 +311,16 @@ void TForm::UpdateScrollBars() {
     }
     int vpW = std::max(0, availW - (needV ? sb : 0));
     int vpH = std::max(0, availH - (needH ? sb : 0));
-    m_viewport->setGeometry(bw, bw, vpW, vpH);
+    m_viewport->setGeometry(left, top, vpW, vpH);
     m_vbar->setRange(0, std::max(0, extH - vpH));
     m_vbar->setPageStep(std::max(1, vpH));
     m_vbar->setSingleStep(8);
-    m_vbar->setGeometry(bw + vpW, bw, sb, vpH);
+    m_vbar->setGeometry(left + vpW, top, sb, vpH);
     m_vbar->setVisible(needV);
     m_hbar->setRange(0, std::max(0, extW - vpW));
     m_hbar->setPageStep(std::max(1, vpW));
     m_hbar->setSingleStep(8);
-    m_hbar->setGeometry(bw, bw + vpH, vpW, sb);
+    m_hbar->setGeometry(left, top + vpH, vpW, sb);
     m_hbar->setVisible(needH);
     int dx = needH ? m_hbar->value() : 0;
     int dy = needV ? m_vbar->value() : 0;

@@ -69,6 +69,10 @@ class TForm : public TWinControl {
     void SetBorderIcons(TBorderIcons icons);
     // Pixels between the window's edge and its client area.
     int BorderWidth() const { return m_borderWidth; }
+    // The form draws its own dialog frame and caption bar inside its window
+    // instead of leaving them to the window manager; the client size is kept.
+    void SetDrawnFrame(bool on);
+    bool DrawnFrame() const { return m_drawnFrame != nullptr; }
     void SetBorderWidth(int width);
     TFormStyle FormStyle() const { return m_formStyle; }
     void SetFormStyle(TFormStyle style);
@@ -159,6 +163,7 @@ class TForm : public TWinControl {
     bool m_maximized = false;
     QRect m_normalGeometry;
     TModalResult m_modalResult = mrNone;
+    QPointer<QWidget> m_drawnFrame;
     QPointer<QWidget> m_viewport;
     QPointer<QWidget> m_client;
     QPointer<QScrollBar> m_hbar;
