@@ -9,6 +9,7 @@ namespace diradev {
 void MoveWindow(QWidget* window, int x, int y, int width, int height, bool repaint) {
     if (!window)
         return;
+    const QSize before = window->size();
     if (!window->isWindow()) {
         window->setGeometry(x, y, width, height);
     } else {
@@ -20,7 +21,10 @@ void MoveWindow(QWidget* window, int x, int y, int width, int height, bool repai
         window->move(x, y);
         window->resize(std::max(0, width - extraW), std::max(0, height - extraH));
     }
-    if (repaint)
+    // A window that only moved keeps its picture: the window system and Qt
+    // show it in the new place and draw what it uncovers. Painting it all
+    // again on every step of a drifting card would cost the most of the run.
+    if (repaint && window->size() != before)
         window->update();
 }
 

@@ -53,8 +53,10 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// Named after this process: CTest runs the tests of this file side by side,
+// and a file they shared would be rewritten under another test's feet.
 std::string TempFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
