@@ -3,6 +3,7 @@
 // store answers every question, keeps what is written into it, keeps restored
 // placements on the screen, reads the same file again on Reload, and never
 // writes the file.
+#include "ScratchFolder.h"
 #include "foundation/Exception.h"
 #include "foundation/config.h"
 #include "game/GlobalSingletons.h"
@@ -78,17 +79,8 @@ void AskEverything(IConfig& config) {
 
 } // namespace
 
-// Works in a scratch current folder, so corpus folders must be given as
-// absolute paths (CTest does).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/config_fuzz.XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0)
-        Fail("no scratch folder");
-    static const std::string scratch = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
-    });
+    const std::string folder = diradev::fuzz::EnterScratchFolder("config_fuzz");
     // Names for the colour keys come from the game.
     Game = MakeRef<TGame>(std::string(folder) + "/");
     SetScreenSizeFunction([] { return TScreenSize{ScreenWidth, ScreenHeight}; });

@@ -4,6 +4,7 @@
 // a failed load keeps the saved text and the modified flag; a loaded list
 // answers everything, survives its changes, and reads back from its own save
 // with the same counts and point limit.
+#include "ScratchFolder.h"
 #include "foundation/Exception.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
@@ -65,17 +66,8 @@ void AskEverything(TFigList& list) {
 
 } // namespace
 
-// Works in a scratch current folder, so corpus folders must be given as
-// absolute paths (CTest does).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/listfile_fuzz.XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0)
-        Fail("no scratch folder");
-    static const std::string scratch = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
-    });
+    const std::string folder = diradev::fuzz::EnterScratchFolder("listfile_fuzz");
     Folder = std::string(folder) + "/";
     for (const char* sub : {"Lances", "BRInventories", "BRTrades"})
         std::filesystem::create_directory(Folder + sub);
