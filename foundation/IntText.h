@@ -29,6 +29,14 @@ inline TIntText ParseInt(std::string_view text, int32_t& value) {
     for (const char* p = first; p != last; ++p)
         if (*p < '0' || *p > '9')
             return TIntText::itNotANumber;
+    if (last - first <= 9) {
+        // Nine digits cannot leave the range; most values are one or two.
+        int32_t small = 0;
+        for (const char* p = first; p != last; ++p)
+            small = small * 10 + (*p - '0');
+        value = negative ? -small : small;
+        return TIntText::itNumber;
+    }
     uint64_t magnitude = 0;
     auto [end, ec] = std::from_chars(first, last, magnitude);
     if (ec != std::errc() || end != last ||

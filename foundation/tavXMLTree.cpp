@@ -112,6 +112,20 @@ std::string TtavXMLAttribute::ValueText() const {
     return m_isInteger ? std::to_string(m_int) : std::string(m_text.View());
 }
 
+namespace {
+
+std::string_view NumberView(int32_t value, TtavXMLNumberText& buffer) {
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec; // twelve bytes hold every 32-bit integer with its sign
+    return {buffer, static_cast<size_t>(end - buffer)};
+}
+
+} // namespace
+
+std::string_view TtavXMLAttribute::ValueView(TtavXMLNumberText& buffer) const {
+    return m_isInteger ? NumberView(m_int, buffer) : m_text.View();
+}
+
 // ---- TtavXMLNode ----
 
 TtavXMLNode::TtavXMLNode(Key, TtavXMLTree* tree, TtavXMLNode* parent)
@@ -152,6 +166,10 @@ void TtavXMLNode::SetValue(const TtavXMLValue& value) {
 
 std::string TtavXMLNode::ValueText() const {
     return m_valueIsInteger ? std::to_string(m_valueInt) : std::string(m_value.View());
+}
+
+std::string_view TtavXMLNode::ValueView(TtavXMLNumberText& buffer) const {
+    return m_valueIsInteger ? NumberView(m_valueInt, buffer) : m_value.View();
 }
 
 TtavXMLNode* TtavXMLNode::AddChild(std::string_view name, const TtavXMLValue& value) {

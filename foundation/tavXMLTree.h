@@ -115,6 +115,9 @@ class TtavXMLValue {
     bool m_isInteger = false;
 };
 
+// Room for the decimal text of an integer value.
+using TtavXMLNumberText = char[12];
+
 // How a node's value is written.
 enum TtavXMLValueKind : uint8_t { vkText = 0, vkCData = 1 };
 
@@ -130,6 +133,9 @@ class TtavXMLAttribute {
     void SetValue(const TtavXMLValue& value);
     // The text of the value, as the writer writes it before escaping.
     std::string ValueText() const;
+    // The same text without a copy of a string value; an integer is written
+    // into Buffer. Valid while the attribute and Buffer are unchanged.
+    std::string_view ValueView(TtavXMLNumberText& buffer) const;
 
   private:
     friend class TtavXMLNode;
@@ -160,6 +166,9 @@ class TtavXMLNode {
     void SetValue(const TtavXMLValue& value);
     // The text of the value (an integer in decimal).
     std::string ValueText() const;
+    // The same text without a copy of a string value; an integer is written
+    // into Buffer. Valid while the node and Buffer are unchanged.
+    std::string_view ValueView(TtavXMLNumberText& buffer) const;
     TtavXMLValueKind ValueKind() const { return m_valueKind; }
     void SetValueKind(TtavXMLValueKind kind) { m_valueKind = kind; }
 

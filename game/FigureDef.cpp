@@ -89,7 +89,7 @@ void TFigure::Create(TtavXMLNode* element) {
         throw EParseError("A figure needs an element to be read from");
     std::array<std::string, fvCount> values;
     VisitValues<fvCount>(element, FigValueNames(),
-                         [&](int slot, std::string value) { values[slot] = std::move(value); });
+                         [&](int slot, std::string_view value) { values[slot] = value; });
 
     for (int i = 0; i < FigureFieldCount; ++i)
         if (!values[i].empty())

@@ -42,7 +42,9 @@ RefPtr<TFigListMaster> TFigListMaster::Create(std::string_view text) {
         std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText(text);
         list->LoadFromXml(*tree);
     });
-    list->m_savedText = list->SaveToXml()->GetText();
+    // The saver never saves the master, so its saved text is written only
+    // when a change check asks for it.
+    list->KeepSavedContent();
     return list;
 }
 
