@@ -495,12 +495,36 @@ void TtavXMLNode::BuildFromTokens() {
             pos = q2 + 1;
         }
         if (!scratch.empty()) {
-            node->m_attributes.assign(scratch.begin(), scratch.end());
+            node->m_attributes.Borrow(tree.m_attributeBlocks->Copy(scratch.data(), scratch.size()),
+                                      scratch.size());
             scratch.clear();
         }
     };
+
+    // The children of the open elements, innermost last: each open element's
+    // run starts at its First. A closed element's run goes into one block of
+    // the tree's, so the build makes no list per node.
+    struct TOpen {
+        TtavXMLNode* node;
+        size_t first;
+    };
+    std::vector<TtavXMLNode*> pending;
+    std::vector<TOpen> open;
+    pending.reserve(64);
+    open.reserve(16);
+    open.push_back({this, 0});
+    auto close = [&] {
+        const TOpen o = open.back();
+        const size_t n = pending.size() - o.first;
+        o.node->m_children.Borrow(tree.m_childBlocks->Copy(pending.data() + o.first, n), n);
+        pending.resize(o.first);
+        open.pop_back();
+    };
+
     auto addTagChild = [&](TtavXMLNode* parent, const TXMLToken& t) {
-        TtavXMLNode* child = tree.NewNode(parent);
+        TtavXMLNode* child = tree.NewUnlinkedNode(parent);
+        child->m_index = static_cast<uint32_t>(pending.size() - open.back().first);
+        pending.push_back(child);
         char* b = T + t.begin;
         char* e = b + t.size;
         if (t.kind == xmldetail::tkOpen) {
@@ -523,41 +547,58 @@ void TtavXMLNode::BuildFromTokens() {
     };
 
     TtavXMLNode* current = this;
-    for (const TXMLToken& t : tokens) {
-        switch (t.kind) {
-        case xmldetail::tkOpen:
-            current = addTagChild(current, t);
-            break;
-        case xmldetail::tkClose:
-            if (current != this)
-                current = current->m_parent;
-            break;
-        case xmldetail::tkEmpty:
-            addTagChild(current, t);
-            break;
-        case xmldetail::tkText: {
-            char* b = T + t.begin;
-            char* e = JoinLineBreaks(b, b + t.size);
-            current->m_value.Borrow(b, xmldetail::UnescapeInPlace(b, static_cast<size_t>(e - b)));
-            current->m_valueIsInteger = false;
-            current->m_valueInt = 0;
-            current->m_valueKind = vkText;
-            break;
+    try {
+        for (const TXMLToken& t : tokens) {
+            switch (t.kind) {
+            case xmldetail::tkOpen:
+                current = addTagChild(current, t);
+                open.push_back({current, pending.size()});
+                break;
+            case xmldetail::tkClose:
+                if (current != this) {
+                    close();
+                    current = current->m_parent;
+                }
+                break;
+            case xmldetail::tkEmpty:
+                addTagChild(current, t);
+                break;
+            case xmldetail::tkText: {
+                char* b = T + t.begin;
+                char* e = JoinLineBreaks(b, b + t.size);
+                current->m_value.Borrow(b,
+                                        xmldetail::UnescapeInPlace(b, static_cast<size_t>(e - b)));
+                current->m_valueIsInteger = false;
+                current->m_valueInt = 0;
+                current->m_valueKind = vkText;
+                break;
+            }
+            case xmldetail::tkCData: {
+                char* b = T + t.begin;
+                char* e = b + t.size;
+                if (Find(b, e, '\r') || Find(b, e, '\t'))
+                    current->m_value.Assign(xmldetail::EscapeCData(std::string_view(b, t.size)));
+                else
+                    current->m_value.Borrow(b, t.size);
+                current->m_valueIsInteger = false;
+                current->m_valueInt = 0;
+                current->m_valueKind = vkCData;
+                break;
+            }
+            }
         }
-        case xmldetail::tkCData: {
-            char* b = T + t.begin;
-            char* e = b + t.size;
-            if (Find(b, e, '\r') || Find(b, e, '\t'))
-                current->m_value.Assign(xmldetail::EscapeCData(std::string_view(b, t.size)));
-            else
-                current->m_value.Borrow(b, t.size);
-            current->m_valueIsInteger = false;
-            current->m_valueInt = 0;
-            current->m_valueKind = vkCData;
-            break;
+    } catch (...) {
+        // What was built stays reachable, as it would without the blocks.
+        try {
+            while (!open.empty())
+                close();
+        } catch (...) {
         }
-        }
+        throw;
     }
+    // The end of the text closes every element still open, and this node.
+    while (!open.empty())
+        close();
 }
 
 void TtavXMLTree::BuildFromTokens() {
@@ -572,6 +613,9 @@ void TtavXMLTree::Parse(std::string text) {
     // that points into it goes now.
     ClearChildren();
     ClearAttributes();
+    // Every node is free now, so no list borrows from the last parse's blocks.
+    m_childBlocks->Clear();
+    m_attributeBlocks->Clear();
     m_name.Own();
     m_value.Own();
     m_text = xmldetail::NormalizeLines(std::move(text));

@@ -143,8 +143,8 @@ void TtavXMLNode::Release() {
     m_valueInt = 0;
     m_name.Clear();
     m_value.Clear();
-    std::vector<TtavXMLNode*>().swap(m_children);
-    std::vector<TtavXMLAttribute*>().swap(m_attributes);
+    m_children.Clear();
+    m_attributes.Clear();
 }
 
 TtavXMLValue TtavXMLNode::GetValue() const {
@@ -203,7 +203,7 @@ TtavXMLNode* TtavXMLNode::DeleteChild(TtavXMLNode* child) {
         m_children[child->m_index] != child)
         return nullptr;
     size_t at = child->m_index;
-    m_children.erase(m_children.begin() + static_cast<ptrdiff_t>(at));
+    m_children.erase(at);
     for (size_t i = at; i < m_children.size(); ++i)
         m_children[i]->m_index = static_cast<uint32_t>(i);
     m_tree->FreeSubtrees({child});
@@ -216,9 +216,7 @@ void TtavXMLNode::DeleteChildNamed(std::string_view name) {
 }
 
 void TtavXMLNode::ClearChildren() {
-    std::vector<TtavXMLNode*> children;
-    children.swap(m_children);
-    m_tree->FreeSubtrees(std::move(children));
+    m_tree->FreeSubtrees(m_children.Take());
 }
 
 TtavXMLNode* TtavXMLNode::FirstChild() const {
@@ -313,7 +311,9 @@ TtavXMLTree::TtavXMLTree()
     : TtavXMLNode(Key{}, this, nullptr),
       m_tokens(std::make_unique<std::vector<xmldetail::TXMLToken>>()),
       m_nodes(std::make_unique<xmldetail::TXMLPool<xmldetail::TXMLNodeSlot>>()),
-      m_attributePool(std::make_unique<xmldetail::TXMLPool<TtavXMLAttribute>>()) {}
+      m_attributePool(std::make_unique<xmldetail::TXMLPool<TtavXMLAttribute>>()),
+      m_childBlocks(std::make_unique<xmldetail::TXMLPtrArena<TtavXMLNode>>()),
+      m_attributeBlocks(std::make_unique<xmldetail::TXMLPtrArena<TtavXMLAttribute>>()) {}
 
 // The pools free every node and attribute, one after the other.
 TtavXMLTree::~TtavXMLTree() = default;
@@ -323,6 +323,12 @@ TtavXMLNode* TtavXMLTree::NewNode(TtavXMLNode* parent) {
     n->Init(this, parent);
     n->m_index = static_cast<uint32_t>(parent->m_children.size());
     parent->m_children.push_back(n);
+    return n;
+}
+
+TtavXMLNode* TtavXMLTree::NewUnlinkedNode(TtavXMLNode* parent) {
+    xmldetail::TXMLNodeSlot* n = m_nodes->Take();
+    n->Init(this, parent);
     return n;
 }
 
@@ -338,7 +344,7 @@ void TtavXMLTree::FreeAttributes(TtavXMLNode* node) {
         a->m_isInteger = false;
         m_attributePool->Give(a);
     }
-    std::vector<TtavXMLAttribute*>().swap(node->m_attributes);
+    node->m_attributes.Clear();
 }
 
 // Walks the subtree with a list of its own instead of the call stack, so a
