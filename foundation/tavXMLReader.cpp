@@ -168,6 +168,33 @@ bool IsCDataStart(const char* p, const char* e) {
     return true;
 }
 
+// Whether the text ends with CR LF and every CR is followed by an LF and
+// every LF follows a CR: a byte is an LF exactly when the one before is a CR.
+bool HasOnlyCrLf(const char* b, size_t n) {
+    if (n < 2 || b[n - 2] != '\r' || b[n - 1] != '\n')
+        return false;
+    unsigned afterCr = 0; // whether the byte before the next one is a CR
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n - i >= 16; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if ((((crs << 1) | afterCr) & 0xFFFFu) != lfs)
+            return false;
+        afterCr = crs >> 15;
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((b[i] == '\n') != (afterCr != 0))
+            return false;
+        afterCr = b[i] == '\r';
+    }
+    return true;
+}
+
 } // namespace
 
 namespace xmldetail {
@@ -227,13 +254,7 @@ std::string NormalizeLines(std::string text) {
     const char* b = text.data();
     const char* e = b + n;
     // Text that already has CR LF everywhere (the writer's own) is kept as it is.
-    bool clean = n >= 2 && e[-2] == '\r' && e[-1] == '\n';
-    size_t lf = 0, cr = 0;
-    for (const char* p = b; clean && (p = Find(p, e, '\n')); ++p, ++lf)
-        clean = p > b && p[-1] == '\r';
-    for (const char* p = b; clean && (p = Find(p, e, '\r')); ++p)
-        ++cr;
-    if (clean && cr == lf)
+    if (HasOnlyCrLf(b, n))
         return text;
     std::string out;
     out.reserve(n + n / 16 + 2);
