@@ -466,6 +466,13 @@ void TtavXMLTree::Tokenize() {
 
 // ---- Builder ----
 
+// Here rather than with the other pool operations, so that the build's calls inline.
+TtavXMLNode* TtavXMLTree::NewUnlinkedNode(TtavXMLNode* parent) {
+    xmldetail::TXMLNodeSlot* n = m_nodes->Take();
+    n->Init(this, parent);
+    return n;
+}
+
 // Builds the content of this node from the tree's tokens. A closing tag moves
 // to the current element's parent; one with no open element above this node
 // is ignored.
@@ -509,7 +516,7 @@ void TtavXMLNode::BuildFromTokens() {
             size_t n = static_cast<size_t>(q2 - v);
             if (amp)
                 n = xmldetail::UnescapeInPlace(v, n);
-            TtavXMLAttribute* a = tree.NewAttribute();
+            TtavXMLAttribute* a = tree.m_attributePool->Take();
             a->m_name.BorrowFresh(nb, static_cast<size_t>(ne - nb));
             a->m_text.BorrowFresh(v, n);
             scratch.push_back(a);

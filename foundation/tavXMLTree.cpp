@@ -326,12 +326,6 @@ TtavXMLNode* TtavXMLTree::NewNode(TtavXMLNode* parent) {
     return n;
 }
 
-TtavXMLNode* TtavXMLTree::NewUnlinkedNode(TtavXMLNode* parent) {
-    xmldetail::TXMLNodeSlot* n = m_nodes->Take();
-    n->Init(this, parent);
-    return n;
-}
-
 TtavXMLAttribute* TtavXMLTree::NewAttribute() {
     return m_attributePool->Take();
 }

@@ -60,13 +60,8 @@ template <class T> class TXMLPool {
             m_free.pop_back();
             return t;
         }
-        if (m_next == m_end) {
-            size_t n = m_chunks.empty() ? 64 : std::min<size_t>(m_chunks.back().size * 2, 8192);
-            m_chunks.reserve(m_chunks.size() + 1);
-            m_chunks.push_back({std::allocator<T>().allocate(n), n});
-            m_next = m_chunks.back().data;
-            m_end = m_next + n;
-        }
+        if (m_next == m_end) [[unlikely]]
+            Grow();
         // The slot counts as constructed only once its constructor is through.
         T* t = std::construct_at(m_next);
         ++m_next;
@@ -76,6 +71,14 @@ template <class T> class TXMLPool {
     void Give(T* t) { m_free.push_back(t); }
 
   private:
+    void Grow() {
+        size_t n = m_chunks.empty() ? 64 : std::min<size_t>(m_chunks.back().size * 2, 8192);
+        m_chunks.reserve(m_chunks.size() + 1);
+        m_chunks.push_back({std::allocator<T>().allocate(n), n});
+        m_next = m_chunks.back().data;
+        m_end = m_next + n;
+    }
+
     struct Chunk {
         T* data;
         size_t size;
