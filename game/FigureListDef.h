@@ -101,8 +101,9 @@ class TFigList : public TInterfacedObject<IFigList> {
     TContent CurrentContent();
     static RefPtr<IStringList> ContentToXml(const TContent& content);
     // Keeps the current content as the saved state; its text is written when
-    // first asked for. The same text as taking it now: the content is what
-    // the text is made of, copied as it stands.
+    // first asked for. The same text as taking it now, for a list that keeps
+    // this SaveToXml: the content is what the text is made of, copied as it
+    // stands.
     void KeepSavedContent();
 
     // Whether the change check leaves out derived figures, whose counts follow their base.
