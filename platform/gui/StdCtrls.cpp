@@ -18,6 +18,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace diradev {
 
@@ -96,6 +97,8 @@ struct TLabel::TextLayout {
         : text(laidText), expandTabs(tabs), dpi(deviceDpi), font(laidFont),
           layout(laidText, laidFont) {}
 
+    qreal HeightByParagraphs(qreal width) const;
+
     // Lines broken at `width`, positioned as Qt positions them: each on a
     // whole pixel, the font's leading between them.
     void Break(qreal width) {
@@ -146,7 +149,108 @@ bool MapForLayout(QString& text, bool expandTabs) {
     return true;
 }
 
+// Line heights of paragraphs measured before, for the same font, resolution,
+// tab stops and width: a label whose text shares paragraphs with earlier
+// captions (the same descriptions under many texts) measures them without
+// shaping them again. Bounded; the least recently used entry goes first.
+class ParagraphMetrics {
+  public:
+    // The heights (ascent and descent) of the lines `paragraph` breaks into at
+    // `width`, as it breaks inside a longer text. A paragraph other than the
+    // last ends with its line separator.
+    const std::vector<qreal>& Lines(const QString& paragraph, bool last, const QFont& font, int dpi,
+                                    const QTextOption& option, qreal width) {
+        const size_t hash = qHash(paragraph);
+        const qreal tabs = option.tabStopDistance();
+        ++m_clock;
+        for (Entry& e : m_entries)
+            if (e.hash == hash && e.width == width && e.dpi == dpi && e.last == last &&
+                e.tabs == tabs && e.text == paragraph && e.font == font) {
+                e.used = m_clock;
+                return e.heights;
+            }
+        Entry* slot;
+        if (m_entries.size() < Capacity) {
+            slot = &m_entries.emplace_back();
+        } else {
+            slot =
+                &*std::min_element(m_entries.begin(), m_entries.end(),
+                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
+            *slot = Entry();
+        }
+        *slot = {hash,  paragraph, font,
+                 dpi,   last,      tabs,
+                 width, m_clock,   Measure(paragraph, last, font, option, width)};
+        return slot->heights;
+    }
+
+  private:
+    static constexpr size_t Capacity = 128;
+    struct Entry {
+        size_t hash = 0;
+        QString text;
+        QFont font;
+        int dpi = 0;
+        bool last = false;
+        qreal tabs = 0;
+        qreal width = 0;
+        uint64_t used = 0;
+        std::vector<qreal> heights;
+    };
+
+    static std::vector<qreal> Measure(const QString& paragraph, bool last, const QFont& font,
+                                      const QTextOption& option, qreal width) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        std::vector<qreal> heights;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            // The empty line after a closing separator belongs to the next
+            // paragraph.
+            if (!last && line.textStart() >= paragraph.size())
+                break;
+            heights.push_back(line.ascent() + line.descent());
+        }
+        layout.endLayout();
+        return heights;
+    }
+
+    std::vector<Entry> m_entries;
+    uint64_t m_clock = 0;
+};
+
+ParagraphMetrics& Paragraphs() {
+    static ParagraphMetrics metrics;
+    return metrics;
+}
+
 } // namespace
+
+// The height of the text broken at `width`, from the heights of its
+// paragraphs measured one by one.
+qreal TLabel::TextLayout::HeightByParagraphs(qreal width) const {
+    qreal height = -leading;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QChar::LineSeparator, start);
+        const bool last = end < 0;
+        const QString paragraph = text.mid(start, last ? -1 : end + 1 - start);
+        for (qreal line :
+             Paragraphs().Lines(paragraph, last, font, dpi, layout.textOption(), width)) {
+            height += leading;
+            height = qCeil(height);
+            height += line;
+        }
+        if (last)
+            break;
+        start = end + 1;
+    }
+    return height;
+}
 
 TLabel::TLabel(TComponent* owner) : TControl(owner, new ControlWidget<QWidget>(this)) {
     Widget()->setGeometry(0, 0, 65, 17);
@@ -280,12 +384,21 @@ void TLabel::AdjustBounds() {
         QFontMetricsF(PaintFont()).fontDpi() == Widget()->logicalDpiY())
         laid = Laid(true);
     if (laid && !laid->text.isEmpty()) {
-        laid->Break(m_wordWrap ? std::max(1, Width()) : NoWrapWidth);
-        qreal w = 0;
-        for (qreal lineWidth : laid->widths)
-            w = std::max(w, lineWidth);
-        width = m_wordWrap ? Width() : qCeil(w);
-        height = laid->bottoms.empty() ? 0 : qCeil(laid->bottoms.back());
+        const qreal lineWidth = m_wordWrap ? std::max(1, Width()) : NoWrapWidth;
+        if (m_wordWrap && laid->lineWidth != lineWidth &&
+            laid->text.contains(QChar::LineSeparator)) {
+            // A text of several paragraphs is measured by paragraph, most of
+            // them known already; it is shaped whole only to be painted.
+            width = Width();
+            height = qCeil(laid->HeightByParagraphs(lineWidth));
+        } else {
+            laid->Break(lineWidth);
+            qreal w = 0;
+            for (qreal lw : laid->widths)
+                w = std::max(w, lw);
+            width = m_wordWrap ? Width() : qCeil(w);
+            height = laid->bottoms.empty() ? 0 : qCeil(laid->bottoms.back());
+        }
     } else {
         QFontMetrics fm(PaintFont());
         QString text = DisplayText();
