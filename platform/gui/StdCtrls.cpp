@@ -86,7 +86,8 @@ struct TLabel::TextLayout {
     QString text; // as laid out: line breaks and tabs mapped
     bool expandTabs = false;
     int dpi = 0;
-    QFont font; // as the painter has it on the label's widget
+    QFont font;      // as the painter has it on the label's widget
+    QString fontKey; // for the table of paragraph metrics
     qreal leading = 0;
     QTextLayout layout;
     qreal lineWidth = -1;       // the lines are broken at this width; -1 for none yet
@@ -158,14 +159,17 @@ class ParagraphMetrics {
     // The heights (ascent and descent) of the lines `paragraph` breaks into at
     // `width`, as it breaks inside a longer text. A paragraph other than the
     // last ends with its line separator.
-    const std::vector<qreal>& Lines(const QString& paragraph, bool last, const QFont& font, int dpi,
-                                    const QTextOption& option, qreal width) {
+    // `fontKey` names the font (FontKey); the table keeps no font itself, so
+    // that nothing of Qt's font machinery outlives the application.
+    const std::vector<qreal>& Lines(const QString& paragraph, bool last, const QFont& font,
+                                    const QString& fontKey, int dpi, const QTextOption& option,
+                                    qreal width) {
         const size_t hash = qHash(paragraph);
         const qreal tabs = option.tabStopDistance();
         ++m_clock;
         for (Entry& e : m_entries)
             if (e.hash == hash && e.width == width && e.dpi == dpi && e.last == last &&
-                e.tabs == tabs && e.text == paragraph && e.font == font) {
+                e.tabs == tabs && e.text == paragraph && e.font == fontKey) {
                 e.used = m_clock;
                 return e.heights;
             }
@@ -178,7 +182,7 @@ class ParagraphMetrics {
                                    [](const Entry& a, const Entry& b) { return a.used < b.used; });
             *slot = Entry();
         }
-        *slot = {hash,  paragraph, font,
+        *slot = {hash,  paragraph, fontKey,
                  dpi,   last,      tabs,
                  width, m_clock,   Measure(paragraph, last, font, option, width)};
         return slot->heights;
@@ -189,7 +193,7 @@ class ParagraphMetrics {
     struct Entry {
         size_t hash = 0;
         QString text;
-        QFont font;
+        QString font;
         int dpi = 0;
         bool last = false;
         qreal tabs = 0;
@@ -223,6 +227,11 @@ class ParagraphMetrics {
     uint64_t m_clock = 0;
 };
 
+// What tells two fonts apart for measuring.
+QString FontKey(const QFont& font) {
+    return font.toString() + QLatin1Char('/') + QString::number(int(font.hintingPreference()));
+}
+
 ParagraphMetrics& Paragraphs() {
     static ParagraphMetrics metrics;
     return metrics;
@@ -240,7 +249,7 @@ qreal TLabel::TextLayout::HeightByParagraphs(qreal width) const {
         const bool last = end < 0;
         const QString paragraph = text.mid(start, last ? -1 : end + 1 - start);
         for (qreal line :
-             Paragraphs().Lines(paragraph, last, font, dpi, layout.textOption(), width)) {
+             Paragraphs().Lines(paragraph, last, font, fontKey, dpi, layout.textOption(), width)) {
             height += leading;
             height = qCeil(height);
             height += line;
@@ -321,6 +330,7 @@ TLabel::TextLayout* TLabel::Laid(bool expandTabs) {
     m_text = std::make_unique<TextLayout>(text, font, expandTabs, dpi);
     QFontMetricsF fm(font);
     m_text->leading = fm.leading();
+    m_text->fontKey = FontKey(font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
