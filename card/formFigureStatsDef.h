@@ -104,7 +104,8 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,
                     const std::string& currentNumber);
     void ShowExtraValue(const RefPtr<IFigure>& shown, const std::string& ranges);
-    void FillAbilitySlots(const RefPtr<IFigure>& shown);
+    // Fills the slots from the first on; answers how many it filled.
+    size_t FillAbilitySlots(const RefPtr<IFigure>& shown);
     void PlaceText(const RefPtr<IFigure>& figure, int dialBottom);
     void ShowTextLabels();
     void FitText();

@@ -27,6 +27,9 @@ namespace {
 
 TApplication* g_application = nullptr;
 
+// Posted to a form's window to lay it out once after a run of child changes.
+const QEvent::Type kLayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 QAbstractEventDispatcher* Dispatcher() {
     return QAbstractEventDispatcher::instance();
 }
@@ -329,7 +332,16 @@ void TForm::UpdateScrollBars() {
 }
 
 void TForm::ChildChanged(TControl&) {
-    UpdateScrollBars();
+    // Filling a form moves, shows and hides many controls in a row; the
+    // scroll range follows once, when the size is next asked for, before the
+    // next paint, or at the latest on the next turn of the message loop.
+    if (m_layoutQueued)
+        return;
+    m_layoutQueued = true;
+    if (!m_layoutPosted && Widget()) {
+        m_layoutPosted = true;
+        QCoreApplication::postEvent(Widget(), new QEvent(kLayoutEventType));
+    }
 }
 
 void TForm::ColorChanged() {
@@ -605,7 +617,17 @@ bool TForm::DialogKey(int key) {
 
 bool TForm::WidgetEvent(QWidget* widget, QEvent* event) {
     bool isWindow = widget == Widget();
+    if (event->type() == kLayoutEventType) {
+        m_layoutPosted = false;
+        FlushLayout();
+        return true;
+    }
     switch (event->type()) {
+    case QEvent::UpdateRequest:
+        // The window is about to be painted: its layout must be current.
+        if (isWindow)
+            FlushLayout();
+        return false;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier))

@@ -160,6 +160,7 @@ class TForm : public TWinControl {
     bool m_modal = false;
     bool m_layingOut = false;
     bool m_layoutQueued = false;
+    bool m_layoutPosted = false;
     bool m_maximized = false;
     QRect m_normalGeometry;
     TModalResult m_modalResult = mrNone;

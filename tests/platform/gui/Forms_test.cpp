@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 #include <string>
 #include <vector>
@@ -202,6 +203,44 @@ TEST_F(FormsTest, AutoScrollShowsScrollBarsForControlsBeyondTheClientArea) {
     form->SetAutoScroll(false);
     EXPECT_FALSE(form->VertScrollBarVisible());
     EXPECT_EQ(form->ClientWidth(), 200);
+}
+
+// Child changes are laid out once, later: the scroll bars are current
+// whenever the form's size is asked for, when the window is painted, and after
+// the next turn of the message loop, without anyone asking.
+TEST_F(FormsTest, TheScrollRangeFollowsChildChangesWhenItMatters) {
+    auto* form = TComponent::Create<TForm>(nullptr);
+    form->SetClientSize(200, 100);
+    auto* label = TComponent::Create<TLabel>(form);
+    label->SetParent(form);
+    label->SetAutoSize(false);
+    label->SetBounds(8, 8, 50, 20);
+    form->Show();
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : form->Widget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    app->ProcessMessages();
+    EXPECT_TRUE(bar->isHidden());
+
+    // Many changes in a row, the last of them beyond the client area.
+    for (int top = 10; top <= 120; top += 10)
+        label->SetTop(top);
+    app->ProcessMessages();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->maximum(), 140 - form->ClientHeight());
+
+    label->SetTop(8);
+    form->Widget()->repaint();
+    EXPECT_TRUE(bar->isHidden());
+
+    label->SetHeight(300);
+    EXPECT_TRUE(form->VertScrollBarVisible());
+    EXPECT_LT(form->ClientWidth(), 200);
+    label->Hide();
+    EXPECT_EQ(form->ClientWidth(), 200);
+    EXPECT_FALSE(form->VertScrollBarVisible());
 }
 
 struct BorderCase {
