@@ -1,6 +1,6 @@
 // What the card subcommands share: the application object over Qt, the game
-// started as the saver starts it, and a way to let the card's deferred
-// refresh settle.
+// started as the saver starts it, and a way to bring the card to what its
+// deferred refresh would show.
 #pragma once
 
 #include "card/formFigureStatsDef.h"
@@ -75,17 +75,12 @@ class CardSession {
         return *m_card;
     }
 
-    // Turns the message loop until `ms` have passed, so that the card's
-    // deferred refresh (200 ms after the last request) has run.
-    void Settle(int ms = DeferredShowDelay + 150) {
-        bool over = false;
-        TTimer* timer = TComponent::Create<TTimer>(nullptr);
-        timer->SetInterval(ms);
-        timer->OnTimer = [&](TComponent&) { over = true; };
-        timer->SetEnabled(true);
-        while (!over && !m_app->Terminated())
-            m_app->HandleMessage();
-        timer->Free();
+    // Brings the card to what it shows once its deferred refresh (200 ms
+    // after the last request) has run, without waiting for the delay: the
+    // waiting refresh is taken at once and the queued events are handled.
+    void Settle() {
+        if (m_card)
+            m_card->FlushPendingShow();
         m_app->ProcessMessages();
     }
 
