@@ -56,8 +56,8 @@ class PendingShowTest : public CardTest {
 };
 
 const Scenario Scenarios[] = {
-    {"render as the tool does",
-     [](TformFigureStats& c, auto& f) { c.ShowFigure(f("T001"), true); }, false},
+    {"render as the tool does", [](TformFigureStats& c, auto& f) { c.ShowFigure(f("T001"), true); },
+     false},
     {"wide arrangement chosen before the figure",
      [](TformFigureStats& c, auto& f) {
          c.SetWideLayout(true);
