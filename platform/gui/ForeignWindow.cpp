@@ -144,4 +144,16 @@ void TForeignWindow::Flush() {
         XFlush(D(m_display));
 }
 
+bool TForeignWindow::SetBackground(TColor colour) {
+    if (!m_display || m_handle == 0)
+        return false;
+    TErrorTrap trap(D(m_display));
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(D(m_display), m_handle, &attrs) || trap.Failed())
+        return false;
+    XSetWindowBackground(D(m_display), m_handle, PixelOf(D(m_display), attrs.colormap, colour));
+    XClearWindow(D(m_display), m_handle);
+    return !trap.Failed();
+}
+
 } // namespace diradev

@@ -39,6 +39,11 @@ class TForeignWindow {
     // Sends what was drawn to the display.
     void Flush();
 
+    // Has the X server fill the window with the colour wherever it is
+    // exposed, so that its owner need not paint it. False when the id is not
+    // a window.
+    bool SetBackground(TColor colour);
+
   private:
     void* m_display = nullptr; // Display*, kept out of this header
     std::uint32_t m_handle;
