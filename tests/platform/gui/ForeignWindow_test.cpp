@@ -1,5 +1,6 @@
 // The preview window services against a real X server of the test's own.
 #include "platform/gui/ForeignWindow.h"
+#include "platform/gui/Graphics.h"
 
 #include "../TestSupport.h"
 
