@@ -13,6 +13,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 
@@ -40,6 +43,26 @@ inline bool Has(const std::vector<std::string>& flags, const char* flag) {
         if (f == flag)
             return true;
     return false;
+}
+
+// Ends the process at once once a subcommand's work is done and written:
+// freeing the card's controls, the game and Qt piece by piece takes longer
+// than the system takes to reclaim the whole process. A sanitizer build
+// returns instead and ends normally, so that its leak check still runs.
+#if defined(__SANITIZE_ADDRESS__)
+#define DIRADEV_TOOL_ENDS_NORMALLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define DIRADEV_TOOL_ENDS_NORMALLY 1
+#endif
+#endif
+inline void EndProcessNow(int code) {
+#ifndef DIRADEV_TOOL_ENDS_NORMALLY
+    std::fflush(nullptr);
+    std::_Exit(code);
+#else
+    (void)code;
+#endif
 }
 
 class CardSession {

@@ -38,6 +38,7 @@ int Render(const ToolArgs& args) {
     const QImage picture = Has(flags, "--frame") ? GrabFramedWindow(card) : GrabClientArea(card);
     SavePng(picture, rest[1]);
     std::printf("%s: %d x %d\n", rest[1].c_str(), picture.width(), picture.height());
+    EndProcessNow(0);
     return 0;
 }
 
