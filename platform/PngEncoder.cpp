@@ -7,18 +7,19 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <new>
+#include <exception>
 #include <vector>
 
 namespace diradev {
 namespace {
 
-// What the callbacks share with the encoder; plain data, so that libpng's
-// long jump on an error skips no destructor.
+// What the callbacks share with the encoder. It lives outside the frames
+// that libpng's long jump on an error skips.
 struct TPngState {
-    std::string* Out;
+    const TPngWrite* Write;
     const char* Error;
     char Message[128];
+    std::exception_ptr WriteError;
 };
 
 void OnError(png_structp png, png_const_charp message) {
@@ -32,14 +33,14 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void OnWrite(png_structp png, png_bytep data, size_t length) {
     auto* state = static_cast<TPngState*>(png_get_io_ptr(png));
-    bool full = false;
     try {
-        state->Out->append(reinterpret_cast<const char*>(data), length);
-    } catch (const std::bad_alloc&) {
-        full = true;
+        (*state->Write)(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        state->WriteError = std::current_exception();
     }
-    if (full)
-        png_error(png, "out of memory");
+    // Outside the handler: the long jump must not leave it half done.
+    if (state->WriteError)
+        png_error(png, "write failed");
 }
 
 void OnFlush(png_structp) {}
@@ -87,17 +88,26 @@ bool WriteRows(TPngState& state, const std::uint32_t* pixels, int width, int hei
 
 } // namespace
 
-std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::size_t stride) {
+void EncodePng(const std::uint32_t* pixels, int width, int height, std::size_t stride,
+               const TPngWrite& write) {
     if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide ||
         static_cast<std::int64_t>(width) * height > MaxImagePixels)
         throw ERangeError(Format("Picture size %d x %d out of range for PNG", width, height));
     if (!pixels || stride < static_cast<std::size_t>(width))
         throw ERangeError("PNG rows shorter than the picture's width");
-    std::string out;
     std::vector<png_byte> rgb(static_cast<std::size_t>(width) * 3);
-    TPngState state{&out, nullptr, {}};
-    if (!WriteRows(state, pixels, width, height, stride, rgb.data()))
-        throw EFileError(std::string("Cannot encode PNG: ") + state.Error);
+    TPngState state{&write, nullptr, {}, nullptr};
+    if (WriteRows(state, pixels, width, height, stride, rgb.data()))
+        return;
+    if (state.WriteError)
+        std::rethrow_exception(state.WriteError);
+    throw EFileError(std::string("Cannot encode PNG: ") + state.Error);
+}
+
+std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::size_t stride) {
+    std::string out;
+    EncodePng(pixels, width, height, stride,
+              [&out](const char* data, std::size_t size) { out.append(data, size); });
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace diradev {
@@ -16,5 +17,12 @@ namespace diradev {
 // written. A size out of range raises ERangeError; a failure inside libpng
 // raises EFileError with its message.
 std::string EncodePng(const std::uint32_t* pixels, int width, int height, std::size_t stride);
+
+// The same, handed to `write` piece by piece as it is made, so that no copy
+// of the whole file is held. An error `write` raises ends the encoding and
+// is raised again here.
+using TPngWrite = std::function<void(const char* data, std::size_t size)>;
+void EncodePng(const std::uint32_t* pixels, int width, int height, std::size_t stride,
+               const TPngWrite& write);
 
 } // namespace diradev

@@ -40,28 +40,41 @@ void SavePng(const QImage& image, const std::string& path) {
     const QImage rgb = image.format() == QImage::Format_RGB32
                            ? image
                            : image.convertToFormat(QImage::Format_RGB32);
-    const std::string bytes =
-        EncodePng(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(), rgb.height(),
-                  static_cast<size_t>(rgb.bytesPerLine()) / 4);
     const fs::path target(path);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    auto fail = [&] {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        return EFileError("Cannot write " + path);
+    };
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw fail();
+    try {
+        // Straight into the file: no copy of the whole PNG is held.
+        EncodePng(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(), rgb.height(),
+                  static_cast<size_t>(rgb.bytesPerLine()) / 4,
+                  [&out](const char* data, size_t size) {
+                      if (!out.write(data, static_cast<std::streamsize>(size)))
+                          throw EFileError("write failed");
+                  });
+    } catch (const EFileError&) {
         out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            throw EFileError("Cannot write " + path);
-        }
+        throw fail();
+    } catch (...) {
+        out.close();
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw;
     }
+    out.close();
+    if (!out)
+        throw fail();
     std::error_code ec;
     fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw EFileError("Cannot write " + path);
-    }
+    if (ec)
+        throw fail();
 }
 
 } // namespace diradev

@@ -61,6 +61,33 @@ TEST(PngEncoder, ReadsBackAsWritten) {
     }
 }
 
+TEST(PngEncoder, PiecesMakeTheWholeFileAndAWriteErrorIsRaisedAgain) {
+    std::vector<std::uint32_t> pixels(300 * 200);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint32_t>(i * 40503u);
+    const std::string whole = EncodePng(pixels.data(), 300, 200, 300);
+    std::string pieces;
+    int calls = 0;
+    EncodePng(pixels.data(), 300, 200, 300, [&](const char* data, size_t size) {
+        pieces.append(data, size);
+        ++calls;
+    });
+    EXPECT_EQ(pieces, whole);
+    EXPECT_GT(calls, 3);
+
+    // A failing writer ends the encoding with its own error, at any point.
+    for (int failAt : {0, 1, calls / 2, calls - 1}) {
+        int n = 0;
+        EXPECT_THROW(EncodePng(pixels.data(), 300, 200, 300,
+                               [&](const char*, size_t) {
+                                   if (n++ == failAt)
+                                       throw EConvertError("disk full");
+                               }),
+                     EConvertError)
+            << failAt;
+    }
+}
+
 TEST(PngEncoder, RefusesSizesOutOfRange) {
     std::vector<std::uint32_t> row(4, 0xFF102030);
     EXPECT_THROW(EncodePng(row.data(), 0, 1, 4), ERangeError);
