@@ -11,6 +11,11 @@
   saver_measure.py pages INTERVAL_MS PROGRAM [ARGS...]
       Resident memory after 5 and after 60 pages, with the page interval set to
       INTERVAL_MS (DIRADEV_PAGE_INTERVAL_MS). Prints "kb_after_5 kb_after_60".
+  saver_measure.py exit PLATFORM PROGRAM [ARGS...]
+      Runs a program that ends by itself (the render tool, the minimal Qt
+      program with --quit) under the Qt platform PLATFORM: "offscreen", or
+      "xcb" on an Xvfb of its own. Prints "seconds kilobytes": wall time from
+      start to exit and the peak resident memory the kernel reports for it.
 
 The screen is 1280x1024 with a black root window; the program runs in a
 scratch folder, which is also its runtime folder, so no configuration file,
@@ -97,6 +102,32 @@ def run(args, extra_env, action):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def run_to_exit(platform, args):
+    xvfb, display = start_x() if platform == "xcb" else (None, None)
+    work = tempfile.mkdtemp(prefix="diradev-measure-")
+    os.chmod(work, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=work, QT_QPA_PLATFORM=platform)
+    if display:
+        env["DISPLAY"] = display
+    try:
+        started = time.monotonic()
+        proc = subprocess.Popen(args, cwd=work, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # wait4 gives this child's own peak, whatever else has run before.
+        _, status, usage = os.wait4(proc.pid, 0)
+        seconds = time.monotonic() - started
+        err = proc.stderr.read().decode(errors="replace")
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 0:
+            sys.exit(f"{args[0]} failed ({proc.returncode}): {err[:500]}")
+        return f"{seconds:.4f} {usage.ru_maxrss}"
+    finally:
+        if xvfb:
+            xvfb.kill()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     mode = sys.argv[1]
     if mode == "first":
@@ -123,6 +154,10 @@ def main():
             after60 = status_kb(proc.pid, "VmRSS")
             return f"{after5} {after60}"
         print(run(sys.argv[3:], {"DIRADEV_PAGE_INTERVAL_MS": str(interval)}, pages))
+    elif mode == "exit":
+        if sys.argv[2] not in ("offscreen", "xcb"):
+            sys.exit(__doc__)
+        print(run_to_exit(sys.argv[2], sys.argv[3:]))
     else:
         sys.exit(__doc__)
 
