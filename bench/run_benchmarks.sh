@@ -119,19 +119,23 @@ printf '%-40s %10s %10s\n' "/s on Xvfb: time (median of 5)" "${st} s" "peer ${qt
 printf '%-40s %10s %10s\n' "/s on Xvfb: peak memory" "${sm} kB" "peer ${qm} kB"
 r=$(ratio "$st" "$qt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
 r=$(ratio "$sm" "$qm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-rt=(); rm_=(); pt=(); pm=()
-for _ in 1 2 3 4 5; do
-  read -r t m < <(QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" "$tool" render D001 "$out/card.png" 2>&1 >/dev/null | tail -1)
-  rt+=("$t"); rm_+=("$m")
-  read -r t m < <(QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" "$peer" --quit 2>&1 >/dev/null | tail -1)
-  pt+=("$t"); pm+=("$m")
+# The render tool against the peer ending after its first paint, both under
+# the same Qt platform: offscreen (how the tool runs by default) and on Xvfb.
+for platform in offscreen xcb; do
+  rt=(); rm_=(); pt=(); pm=()
+  for _ in 1 2 3 4 5; do
+    read -r t m < <(/usr/bin/python3 "$measure" exit "$platform" "$tool" render D001 card.png)
+    rt+=("$t"); rm_+=("$m")
+    read -r t m < <(/usr/bin/python3 "$measure" exit "$platform" "$peer" --quit)
+    pt+=("$t"); pm+=("$m")
+  done
+  rtt=$(printf '%s\n' "${rt[@]}" | median); rmm=$(printf '%s\n' "${rm_[@]}" | median)
+  ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
+  printf '%-40s %10s %10s\n' "render tool ($platform): time" "${rtt} s" "peer ${ptt} s"
+  printf '%-40s %10s %10s\n' "render tool ($platform): peak memory" "${rmm} kB" "peer ${pmm} kB"
+  r=$(ratio "$rtt" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+  r=$(ratio "$rmm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
 done
-rtt=$(printf '%s\n' "${rt[@]}" | median); rmm=$(printf '%s\n' "${rm_[@]}" | median)
-ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
-printf '%-40s %10s %10s\n' "render tool (offscreen): time" "${rtt} s" "peer ${ptt} s"
-printf '%-40s %10s %10s\n' "render tool (offscreen): peak memory" "${rmm} kB" "peer ${pmm} kB"
-r=$(ratio "$rtt" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-r=$(ratio "$rmm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
 
 echo
 echo "== the running saver on Xvfb =="
