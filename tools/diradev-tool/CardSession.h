@@ -85,8 +85,10 @@ class CardSession {
     TApplication& App() { return *m_app; }
 
     // The figure of a number in the master list; an unknown number fails.
+    // Called before the card is made, as the saver reads the list before its
+    // card.
     static RefPtr<IFigure> Figure(const std::string& number) {
-        RefPtr<IFigure> figure = Game->GetMasterList()->Find(number);
+        RefPtr<IFigure> figure = ReadMasterList()->Find(number);
         if (!figure)
             throw Exception("Unknown figure number: " + number);
         return figure;
