@@ -58,10 +58,7 @@ std::int32_t NonZeroStep() {
 // process then keeps no picture of the whole screen (several MB) and paints
 // nothing when the card uncovers a part of it. Elsewhere Qt paints it.
 void FillBlackByServer(QWidget* window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    TForeignWindow native(static_cast<std::uint32_t>(window->winId()));
-    if (native.SetBackground(clBlack))
+    if (FillWithBlackOnServer(*window))
         window->setUpdatesEnabled(false);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/gui/ForeignWindow.h"
 
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -144,16 +147,16 @@ void TForeignWindow::Flush() {
         XFlush(D(m_display));
 }
 
-bool TForeignWindow::SetBackground(TColor colour) {
-    if (!m_display || m_handle == 0)
+bool FillWithBlackOnServer(QWidget& window) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* d = x11 ? x11->display() : nullptr;
+    if (!d)
         return false;
-    TErrorTrap trap(D(m_display));
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(D(m_display), m_handle, &attrs) || trap.Failed())
-        return false;
-    XSetWindowBackground(D(m_display), m_handle, PixelOf(D(m_display), attrs.colormap, colour));
-    XClearWindow(D(m_display), m_handle);
-    return !trap.Failed();
+    const auto id = static_cast<Window>(window.winId());
+    XSetWindowBackground(d, id, BlackPixel(d, DefaultScreen(d)));
+    XClearWindow(d, id);
+    XFlush(d);
+    return true;
 }
 
 } // namespace diradev

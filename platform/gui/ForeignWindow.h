@@ -7,6 +7,8 @@
 
 #include <QRect>
 
+class QWidget;
+
 #include <cstdint>
 #include <string_view>
 
@@ -39,14 +41,14 @@ class TForeignWindow {
     // Sends what was drawn to the display.
     void Flush();
 
-    // Has the X server fill the window with the colour wherever it is
-    // exposed, so that its owner need not paint it. False when the id is not
-    // a window.
-    bool SetBackground(TColor colour);
-
   private:
     void* m_display = nullptr; // Display*, kept out of this header
     std::uint32_t m_handle;
 };
+
+// Has the X server fill a window of this process with black wherever it is
+// exposed, so that the window needs no painting of its own. Through Qt's
+// own connection, with no round trip; false when Qt is not on X11.
+bool FillWithBlackOnServer(QWidget& window);
 
 } // namespace diradev

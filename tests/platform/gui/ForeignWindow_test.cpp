@@ -1,8 +1,10 @@
 // The preview window services against a real X server of the test's own.
 #include "platform/gui/ForeignWindow.h"
-#include "platform/gui/Graphics.h"
 
 #include "../TestSupport.h"
+#include "GuiTestSupport.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -147,30 +149,10 @@ TEST_F(XServer, DrawsOpaqueTextWithTheDefaultFont) {
     EXPECT_EQ(PixelAt(win, 20 + width, 25), 0x808080u);
 }
 
-TEST_F(XServer, TheServerFillsTheWindowWithItsBackground) {
-    Window win = MakeWindow(0, 0, 200, 100, true);
-    TForeignWindow w(static_cast<std::uint32_t>(win));
-    ASSERT_TRUE(w.SetBackground(clBlack));
-    XSync(d, False);
-    EXPECT_EQ(PixelAt(win, 0, 0), 0x000000u);
-    EXPECT_EQ(PixelAt(win, 199, 99), 0x000000u);
-    // A part uncovered later is filled again without any drawing of ours.
-    GC gc = XCreateGC(d, win, 0, nullptr);
-    XSetForeground(d, gc, WhitePixel(d, DefaultScreen(d)));
-    XFillRectangle(d, win, gc, 0, 0, 50, 50);
-    XFreeGC(d, gc);
-    XClearArea(d, win, 10, 10, 20, 20, False);
-    XSync(d, False);
-    EXPECT_EQ(PixelAt(win, 40, 40), 0xFFFFFFu);
-    EXPECT_EQ(PixelAt(win, 15, 15), 0x000000u);
-    ASSERT_TRUE(w.SetBackground(clRed));
-    XSync(d, False);
-    EXPECT_EQ(PixelAt(win, 100, 50), 0xFF0000u);
-
-    XDestroyWindow(d, win);
-    XSync(d, False);
-    EXPECT_FALSE(w.SetBackground(clBlack)) << "no window any more";
-    EXPECT_FALSE(TForeignWindow(0).SetBackground(clBlack));
+TEST(ForeignWindow, OffX11NothingIsFilledByTheServer) {
+    QtTestEnvironment::Get();
+    QWidget window;
+    EXPECT_FALSE(FillWithBlackOnServer(window)) << "the offscreen platform has no X server";
 }
 
 TEST(ForeignWindow, NoDisplayMeansNoWindow) {
