@@ -3,8 +3,10 @@
 
   saver_measure.py first PROGRAM [ARGS...]
       Time from start until something that is not black is on the screen
-      (the stat card of `diradev /s`, the window of a minimal Qt program), and
-      the peak resident memory at that moment. Prints "seconds kilobytes".
+      (the stat card of `diradev /s`, the window of a minimal Qt program), the
+      peak resident memory at that moment and the CPU time the program has
+      used by then (all its threads; less disturbed by other load than the
+      wall time). Prints "seconds kilobytes cpu_seconds".
   saver_measure.py cpu SECONDS PROGRAM [ARGS...]
       CPU time the program uses over SECONDS once it shows something,
       as a percentage of one core. Prints "percent".
@@ -15,7 +17,8 @@
       Runs a program that ends by itself (the render tool, the minimal Qt
       program with --quit) under the Qt platform PLATFORM: "offscreen", or
       "xcb" on an Xvfb of its own. Prints "seconds kilobytes": wall time from
-      start to exit and the peak resident memory the kernel reports for it.
+      start to exit, the peak resident memory and the CPU time the kernel
+      reports for it. Prints "seconds kilobytes cpu_seconds".
 
 The screen is 1280x1024 with a black root window; the program runs in a
 scratch folder, which is also its runtime folder, so no configuration file,
@@ -58,6 +61,18 @@ def status_kb(pid, field):
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     return 0
+
+
+def run_seconds(pid):
+    # Nanoseconds on the CPU of every thread, from the scheduler's accounts.
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
 
 
 def cpu_seconds(pid):
@@ -120,7 +135,7 @@ def run_to_exit(platform, args):
         proc.returncode = os.waitstatus_to_exitcode(status)
         if proc.returncode != 0:
             sys.exit(f"{args[0]} failed ({proc.returncode}): {err[:500]}")
-        return f"{seconds:.4f} {usage.ru_maxrss}"
+        return f"{seconds:.4f} {usage.ru_maxrss} {usage.ru_utime + usage.ru_stime:.4f}"
     finally:
         if xvfb:
             xvfb.kill()
@@ -132,7 +147,8 @@ def main():
     mode = sys.argv[1]
     if mode == "first":
         def first(proc, started):
-            return f"{time.monotonic() - started:.3f} {status_kb(proc.pid, 'VmHWM')}"
+            return (f"{time.monotonic() - started:.3f} {status_kb(proc.pid, 'VmHWM')} "
+                    f"{run_seconds(proc.pid):.4f}")
         print(run(sys.argv[2:], {}, first))
     elif mode == "cpu":
         seconds = float(sys.argv[2])
