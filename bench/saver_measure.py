@@ -35,24 +35,32 @@ from PIL import ImageGrab
 
 
 def start_x():
-    display = 150
-    while os.path.exists(f"/tmp/.X{display}-lock") or os.path.exists(f"/tmp/.X11-unix/X{display}"):
-        display += 1
+    # Xvfb picks a free display number itself and writes it to the pipe:
+    # other programs starting X servers at the same moment cannot take it.
+    read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-br",
+         "-nolisten", "tcp"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        number = f.readline().strip()
+    if not number:
+        xvfb.kill()
+        sys.exit("Xvfb did not start")
+    display = f":{number}"
     # Ready once a client can connect and read the screen.
     deadline = time.monotonic() + 20
     while True:
         try:
-            ImageGrab.grab(xdisplay=f":{display}")
+            ImageGrab.grab(xdisplay=display)
             break
         except OSError:
             if time.monotonic() > deadline or xvfb.poll() is not None:
                 xvfb.kill()
-                sys.exit(f"Xvfb :{display} did not start")
+                sys.exit(f"Xvfb {display} did not start")
             time.sleep(0.05)
-    return xvfb, f":{display}"
+    return xvfb, display
 
 
 def status_kb(pid, field):
