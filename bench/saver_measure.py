@@ -37,10 +37,12 @@ from PIL import ImageGrab
 def start_x():
     # Xvfb picks a free display number itself and writes it to the pipe:
     # other programs starting X servers at the same moment cannot take it.
+    # Without -noreset the server would reset when the readiness check below
+    # disconnects, and the program could meet it in the middle of that.
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-br",
-         "-nolisten", "tcp"],
+         "-nolisten", "tcp", "-noreset"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
     os.close(write_end)
     with os.fdopen(read_end) as f:
