@@ -3,7 +3,6 @@
 #include "foundation/Object.h"
 #include "foundation/StringHash.h"
 #include "platform/Resources.h"
-#include "platform/gui/Pictures.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,10 +12,14 @@ namespace diradev {
 
 namespace {
 
+// A bitmap decoded, or a JPEG picture as its compressed data (the pixels of
+// its load are handed to the first user).
 class TCachedPicture final : public TObject {
   public:
-    explicit TCachedPicture(QImage image) : Image(std::move(image)) {}
-    QImage Image;
+    explicit TCachedPicture(bool jpeg) : IsJpeg(jpeg) {}
+    bool IsJpeg;
+    QImage Bitmap;
+    TJpegImage Jpeg;
 };
 
 // The cache maps names to pictures without owning them; the pictures stay
@@ -34,8 +37,8 @@ TPictureCache& Cache() {
     return cache;
 }
 
-const QImage& Cached(const std::string& name) {
-    return static_cast<TCachedPicture*>(Cache().Names->GetObject(name))->Image;
+TCachedPicture* Cached(const std::string& name) {
+    return static_cast<TCachedPicture*>(Cache().Names->GetObject(name));
 }
 
 void RecordFallback(TPictureCache& cache, const std::string& name) {
@@ -45,8 +48,14 @@ void RecordFallback(TPictureCache& cache, const std::string& name) {
         cache.FallbackNames.push_back(name);
 }
 
-TLoadedPicture Load(std::string name, const char* fallback, QImage (*decode)(std::string_view),
-                    TPictureMiss miss) {
+struct TFound {
+    TCachedPicture* Picture;
+    std::string Name; // the name it is cached under
+    bool Ok;
+    bool Fresh; // decoded by this look-up
+};
+
+TFound Find(std::string name, const char* fallback, bool jpeg, TPictureMiss miss) {
     TPictureCache& cache = Cache();
     bool ok = true;
     if (name.empty()) {
@@ -54,30 +63,47 @@ TLoadedPicture Load(std::string name, const char* fallback, QImage (*decode)(std
         ok = false;
     }
     if (cache.Names->Exists(name))
-        return {Cached(name), ok};
+        return {Cached(name), name, ok, false};
     if (!ResourceExists(name)) {
         if (miss == TPictureMiss::Fault)
             RecordFallback(cache, name);
         name = fallback;
         ok = false;
         if (cache.Names->Exists(name))
-            return {Cached(name), false};
+            return {Cached(name), name, false, false};
     }
-    QImage image = decode(ResourceData(name));
+    auto picture = std::make_unique<TCachedPicture>(jpeg);
+    if (jpeg)
+        picture->Jpeg.LoadFromResource(ResourceData(name));
+    else
+        picture->Bitmap = DecodeBmpImage(ResourceData(name));
     ++cache.Decoded;
-    cache.Pictures.push_back(std::make_unique<TCachedPicture>(std::move(image)));
+    cache.Pictures.push_back(std::move(picture));
     cache.Names->SetObject(name, cache.Pictures.back().get());
-    return {cache.Pictures.back()->Image, ok};
+    return {cache.Pictures.back().get(), name, ok, true};
 }
 
 } // namespace
 
-TLoadedPicture LoadJpegResource(const std::string& name, TPictureMiss miss) {
-    return Load(name, FallbackJpeg, &DecodeJpegImage, miss);
+TLoadedJpeg LoadJpegResource(const std::string& name, TPictureMiss miss) {
+    TFound found = Find(name, FallbackJpeg, true, miss);
+    if (!found.Picture->IsJpeg) {
+        // Cached as a bitmap: its bytes are no JPEG, and decoding them as one
+        // raises the decoder's own error.
+        TJpegImage jpeg;
+        jpeg.LoadFromResource(ResourceData(found.Name));
+        return {std::move(jpeg), found.Ok};
+    }
+    if (found.Fresh)
+        return {found.Picture->Jpeg.TakeCopy(), found.Ok};
+    return {found.Picture->Jpeg, found.Ok};
 }
 
 TLoadedPicture LoadBitmapResource(const std::string& name, TPictureMiss miss) {
-    return Load(name, FallbackBitmap, &DecodeBmpImage, miss);
+    TFound found = Find(name, FallbackBitmap, false, miss);
+    if (found.Picture->IsJpeg) // the same the other way round
+        return {DecodeBmpImage(ResourceData(found.Name)), found.Ok};
+    return {found.Picture->Bitmap, found.Ok};
 }
 
 int PictureDecodeCount() {

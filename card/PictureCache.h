@@ -1,8 +1,15 @@
-// The picture loaders: a resource name gives its decoded picture, from the
+// The picture loaders: a resource name gives its picture, from the
 // process-wide cache or decoded once and cached. A missing name gives the
 // fall-back picture ("INA_JPG", "INA_BMP") and false; a resource that does not
 // decode raises the platform's image error.
+//
+// Bitmaps are cached decoded: the card repeats its icons, badges and dial
+// marks on every page. JPEG pictures are cached as their compressed data:
+// each user's copy makes its own pixels, so a figure's picture takes memory
+// only while an image control shows it.
 #pragma once
+
+#include "platform/gui/Pictures.h"
 
 #include <QImage>
 
@@ -18,6 +25,15 @@ struct TLoadedPicture {
     bool Ok = false;
 };
 
+struct TLoadedJpeg {
+    // A copy of the cached picture: its pixels are made when first asked for
+    // and belong to this copy (the first copy after a resource's decode takes
+    // that decode's pixels).
+    TJpegImage Picture;
+    // False when the fall-back picture stands in.
+    bool Ok = false;
+};
+
 inline constexpr const char* FallbackJpeg = "INA_JPG";
 inline constexpr const char* FallbackBitmap = "INA_BMP";
 
@@ -25,11 +41,12 @@ inline constexpr const char* FallbackBitmap = "INA_BMP";
 // picture may miss by design when its sculpt's picture stands behind it.
 enum class TPictureMiss { Fault, Expected };
 
-TLoadedPicture LoadJpegResource(const std::string& name, TPictureMiss miss = TPictureMiss::Fault);
+TLoadedJpeg LoadJpegResource(const std::string& name, TPictureMiss miss = TPictureMiss::Fault);
 TLoadedPicture LoadBitmapResource(const std::string& name, TPictureMiss miss = TPictureMiss::Fault);
 
-// How many resources have been decoded so far, and how many names the cache
-// holds; both only grow.
+// How many resources have been decoded into the cache so far, and how many
+// names the cache holds; both only grow. The pixels that copies of cached
+// JPEG pictures make are not counted.
 int PictureDecodeCount();
 int PictureCacheCount();
 

@@ -13,20 +13,40 @@ namespace diradev {
 
 namespace {
 
-bool Show(TImage& image, const std::string& name, bool bitmap,
-          TPictureMiss miss = TPictureMiss::Fault) {
+void Hide(TImage& image) {
+    if (image.Visible())
+        image.Hide();
+}
+
+bool Put(TImage& image, const TLoadedJpeg& loaded) {
+    // The copy's pixels are made before the image changes; they then belong
+    // to the image, and go when it is given another picture.
+    loaded.Picture.Image();
+    if (!image.Stretch())
+        image.SetBounds(image.Left(), image.Top(), loaded.Picture.Width(), loaded.Picture.Height());
+    image.Picture().Assign(loaded.Picture);
+    image.Show();
+    image.SetVisible(loaded.Ok);
+    return loaded.Ok;
+}
+
+bool ShowJpeg(TImage& image, const std::string& name) {
     if (name.empty()) {
-        if (image.Visible())
-            image.Hide();
+        Hide(image);
         return true;
     }
-    TLoadedPicture loaded = bitmap ? LoadBitmapResource(name, miss) : LoadJpegResource(name, miss);
+    return Put(image, LoadJpegResource(name));
+}
+
+bool ShowBitmap(TImage& image, const std::string& name) {
+    if (name.empty()) {
+        Hide(image);
+        return true;
+    }
+    TLoadedPicture loaded = LoadBitmapResource(name);
     if (!image.Stretch())
         image.SetBounds(image.Left(), image.Top(), loaded.Image.width(), loaded.Image.height());
-    if (bitmap)
-        image.Picture().AssignBitmap(loaded.Image);
-    else
-        image.Picture().Assign(loaded.Image);
+    image.Picture().AssignBitmap(loaded.Image);
     image.Show();
     image.SetVisible(loaded.Ok);
     return loaded.Ok;
@@ -35,11 +55,11 @@ bool Show(TImage& image, const std::string& name, bool bitmap,
 } // namespace
 
 bool ShowJpegResource(TImage& image, const std::string& name) {
-    return Show(image, name, false);
+    return ShowJpeg(image, name);
 }
 
 bool ShowBitmapResource(TImage& image, const std::string& name) {
-    return Show(image, name, true);
+    return ShowBitmap(image, name);
 }
 
 void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure) {
@@ -50,7 +70,7 @@ void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure) {
             TJpegImage jpeg;
             jpeg.LoadFromFile(path->string());
             image.SetAutoSize(true);
-            image.Picture().Assign(jpeg.Image());
+            image.Picture().Assign(jpeg);
             return;
         }
     }
@@ -58,8 +78,13 @@ void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure) {
     // figures of one sculpt share its picture.
     const std::string sculpt = figure->GetSculpt();
     const TPictureMiss miss = sculpt.empty() ? TPictureMiss::Fault : TPictureMiss::Expected;
-    if (!Show(image, FigurePictureName(number), false, miss) && !sculpt.empty())
-        ShowJpegResource(image, FigurePictureName(sculpt));
+    TLoadedJpeg own = LoadJpegResource(FigurePictureName(number), miss);
+    // The sculpt's picture replaces the fall-back at once, so the fall-back's
+    // pixels are never made for it.
+    if (!own.Ok && !sculpt.empty())
+        ShowJpeg(image, FigurePictureName(sculpt));
+    else
+        Put(image, own);
 }
 
 } // namespace diradev

@@ -582,6 +582,10 @@ void TformFigureStats::aeMainIdle(bool& done) {
         done = false;
         return;
     }
+    FlushPendingShow();
+}
+
+void TformFigureStats::FlushPendingShow() {
     const bool pendingNil = !m_pendingFigure;
     const bool askedNil = !m_lastAsked;
     if (pendingNil != askedNil)

@@ -44,6 +44,9 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void ImgFigureMouseMove();
     void sbfrontClick(TComponent& sender);
     void aeMainIdle(bool& done);
+    // Takes a waiting deferred refresh at once, as the idle turn would take it
+    // once the delay is over; nothing when none is waiting.
+    void FlushPendingShow();
 
     struct TAbilitySlot {
         TImage* Icon = nullptr;

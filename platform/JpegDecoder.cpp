@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -61,10 +62,23 @@ std::uint32_t Pack(unsigned r, unsigned g, unsigned b) {
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
+// RGB pictures are decoded straight into the target's rows, as 0xFFRRGGBB
+// words (libjpeg-turbo fills the fourth byte with 0xFF).
+#ifdef JCS_EXTENSIONS
+constexpr bool DirectRgb = true;
+constexpr J_COLOR_SPACE DirectSpace =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+#else
+constexpr bool DirectRgb = false;
+constexpr J_COLOR_SPACE DirectSpace = JCS_RGB;
+#endif
+
 // The whole decode between setjmp and any longjmp; only plain data lives in
-// this frame. Answers false when libjpeg failed (the message is in err).
+// this frame. Answers false when libjpeg failed (the message is in err). The
+// target may raise: that leaves this frame by unwinding, never through
+// libjpeg's.
 bool RunDecode(jpeg_decompress_struct* cinfo, TJpegError* err, const unsigned char* data,
-               unsigned long size, TRasterImage* out, const char** limit) {
+               unsigned long size, TJpegTarget* target, const char** limit) {
     if (setjmp(err->Jump))
         return false;
     jpeg_mem_src(cinfo, data, size);
@@ -75,29 +89,31 @@ bool RunDecode(jpeg_decompress_struct* cinfo, TJpegError* err, const unsigned ch
         *limit = "JPEG picture too large";
         return true;
     }
-    bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
-    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    const bool direct = DirectRgb && !cmyk;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : direct ? DirectSpace : JCS_RGB;
     jpeg_start_decompress(cinfo);
     const int comps = cinfo->output_components;
-    if ((cmyk && comps != 4) || (!cmyk && comps != 3)) {
+    if ((cmyk && comps != 4) || (!cmyk && comps != (direct ? 4 : 3))) {
         *limit = "Unsupported JPEG colour format";
         return true;
     }
     const bool inverted = cmyk && cinfo->saw_Adobe_marker; // Adobe stores CMYK inverted
-    out->Width = static_cast<int>(cinfo->output_width);
-    out->Height = static_cast<int>(cinfo->output_height);
-    // The pixels grow row by row, so a header that promises a large picture
-    // over a few bytes of data costs no more than the rows it really has.
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                 cinfo->output_width * comps, 1);
+    target->Start(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height));
+    JSAMPARRAY row = direct
+                         ? nullptr
+                         : (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                       JPOOL_IMAGE, cinfo->output_width * comps, 1);
     while (cinfo->output_scanline < cinfo->output_height) {
-        size_t y = cinfo->output_scanline;
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1) {
+        const int y = static_cast<int>(cinfo->output_scanline);
+        std::uint32_t* dst = target->Row(y);
+        JSAMPROW into = direct ? reinterpret_cast<JSAMPROW>(dst) : row[0];
+        if (jpeg_read_scanlines(cinfo, &into, 1) != 1) {
             *limit = "JPEG data ends too early";
             return true;
         }
-        out->Pixels.resize((y + 1) * cinfo->output_width);
-        std::uint32_t* dst = out->Pixels.data() + y * cinfo->output_width;
+        if (direct)
+            continue;
         const JSAMPLE* src = row[0];
         for (JDIMENSION x = 0; x < cinfo->output_width; ++x, src += comps) {
             if (!cmyk) {
@@ -118,10 +134,28 @@ bool RunDecode(jpeg_decompress_struct* cinfo, TJpegError* err, const unsigned ch
     return true;
 }
 
+// The pixels grow row by row, so a header that promises a large picture over
+// a few bytes of data costs no more than the rows it really has.
+class TRasterTarget final : public TJpegTarget {
+  public:
+    explicit TRasterTarget(TRasterImage& out) : m_out(out) {}
+    void Start(int width, int height) override {
+        m_out.Width = width;
+        m_out.Height = height;
+    }
+    std::uint32_t* Row(int y) override {
+        const size_t w = static_cast<size_t>(m_out.Width);
+        m_out.Pixels.resize((static_cast<size_t>(y) + 1) * w);
+        return m_out.Pixels.data() + static_cast<size_t>(y) * w;
+    }
+
+  private:
+    TRasterImage& m_out;
+};
+
 } // namespace
 
-TRasterImage DecodeJpeg(std::string_view data) {
-    TRasterImage out;
+void DecodeJpeg(std::string_view data, TJpegTarget& target) {
     jpeg_decompress_struct cinfo;
     TJpegError err;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -148,10 +182,16 @@ TRasterImage DecodeJpeg(std::string_view data) {
 
     const char* limit = nullptr;
     if (!RunDecode(&cinfo, &err, reinterpret_cast<const unsigned char*>(data.data()),
-                   static_cast<unsigned long>(data.size()), &out, &limit))
+                   static_cast<unsigned long>(data.size()), &target, &limit))
         throw EInvalidGraphic(std::string("JPEG error: ") + err.Message);
     if (limit)
         throw EInvalidGraphic(limit);
+}
+
+TRasterImage DecodeJpeg(std::string_view data) {
+    TRasterImage out;
+    TRasterTarget target(out);
+    DecodeJpeg(data, target);
     return out;
 }
 

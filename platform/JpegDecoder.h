@@ -6,6 +6,7 @@
 
 #include "platform/RasterImage.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,21 @@ namespace diradev {
 
 TRasterImage DecodeJpeg(std::string_view data);
 TRasterImage DecodeJpegFile(const std::string& path);
+
+// Where a decode puts its pixels, so that a caller with its own picture
+// memory needs no second copy. Start is called once the header is read and
+// the size checked; Row gives the room for row y (Width pixels 0xAARRGGBB),
+// called for each row in order. Either may raise; the decode then ends with
+// that error.
+class TJpegTarget {
+  public:
+    virtual void Start(int width, int height) = 0;
+    virtual std::uint32_t* Row(int y) = 0;
+
+  protected:
+    ~TJpegTarget() = default;
+};
+
+void DecodeJpeg(std::string_view data, TJpegTarget& target);
 
 } // namespace diradev

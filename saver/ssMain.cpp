@@ -54,6 +54,14 @@ std::int32_t NonZeroStep() {
     return d;
 }
 
+// A window that shows nothing but black is filled by the X server: this
+// process then keeps no picture of the whole screen (several MB) and paints
+// nothing when the card uncovers a part of it. Elsewhere Qt paints it.
+void FillBlackByServer(QWidget* window) {
+    if (FillWithBlackOnServer(*window))
+        window->setUpdatesEnabled(false);
+}
+
 } // namespace
 
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b) {
@@ -178,6 +186,7 @@ void TScrnFrm::FormShow(TComponent&) {
         m_hook = TComponent::Create<TApplicationEvents>(this);
         m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
         ShowCursor(false);
+        FillBlackByServer(Widget());
     }
     FDeltaX = NonZeroStep();
     FDeltaY = NonZeroStep();
@@ -232,6 +241,7 @@ void TScrnFrm::CoverScreens() {
         cover->setPalette(palette);
         cover->setAutoFillBackground(true);
         cover->setGeometry(screen->geometry());
+        FillBlackByServer(cover);
         cover->show();
         m_covers.emplace_back(cover);
     }

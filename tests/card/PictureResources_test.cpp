@@ -8,6 +8,7 @@
 #include "card/RichHint.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureDef_BR.h"
+#include "platform/RasterImage.h"
 #include "platform/Resources.h"
 #include "platform/gui/ExtCtrls.h"
 
@@ -50,14 +51,14 @@ TEST(PictureNames, FolderPictureStaysInTheFolder) {
 class PictureCacheTest : public CardTest {};
 
 TEST_F(PictureCacheTest, MissingNameGivesTheFallbackDecodedOnce) {
-    TLoadedPicture first = LoadJpegResource("NO_SUCH_PICTURE_jpg");
+    TLoadedJpeg first = LoadJpegResource("NO_SUCH_PICTURE_jpg");
     const int decoded = PictureDecodeCount();
     const int cached = PictureCacheCount();
-    TLoadedPicture second = LoadJpegResource("NO_SUCH_PICTURE_jpg");
+    TLoadedJpeg second = LoadJpegResource("NO_SUCH_PICTURE_jpg");
     EXPECT_FALSE(first.Ok);
     EXPECT_FALSE(second.Ok);
-    EXPECT_EQ(first.Image.cacheKey(), second.Image.cacheKey());
-    EXPECT_EQ(first.Image.cacheKey(), LoadJpegResource(FallbackJpeg).Image.cacheKey());
+    EXPECT_TRUE(first.Picture.SharesDataWith(second.Picture));
+    EXPECT_TRUE(first.Picture.SharesDataWith(LoadJpegResource(FallbackJpeg).Picture));
     EXPECT_EQ(PictureDecodeCount(), decoded);
     EXPECT_EQ(PictureCacheCount(), cached);
     // The empty name is the fall-back too.
@@ -75,6 +76,87 @@ TEST_F(PictureCacheTest, NamesAreCachedAsAsked) {
     const int decoded = PictureDecodeCount();
     LoadBitmapResource("Skull_Bmp");
     EXPECT_EQ(PictureDecodeCount(), decoded);
+}
+
+// JPEG pictures are cached as their compressed data: the first user takes
+// the pixels of the decode that checked the resource, later users make their
+// own.
+TEST_F(PictureCacheTest, JpegPicturesAreCachedAsCompressedData) {
+    const std::string name = "d004_JpG"; // a spelling of its own: a new cache entry
+    const int decoded = PictureDecodeCount();
+    TLoadedJpeg first = LoadJpegResource(name);
+    ASSERT_TRUE(first.Ok);
+    ASSERT_EQ(PictureDecodeCount(), decoded + 1) << "the name must be new to the cache";
+    EXPECT_TRUE(first.Picture.HasPixels());
+
+    TLoadedJpeg second = LoadJpegResource(name);
+    EXPECT_EQ(PictureDecodeCount(), decoded + 1);
+    EXPECT_TRUE(second.Ok);
+    EXPECT_FALSE(second.Picture.HasPixels());
+    EXPECT_TRUE(second.Picture.SharesDataWith(first.Picture));
+    EXPECT_EQ(second.Picture.Data().data(), ResourceData(name).data()); // the resource itself
+    EXPECT_EQ(second.Picture.Width(), 153);
+    EXPECT_EQ(second.Picture.Height(), 153);
+    EXPECT_EQ(second.Picture.Image(), first.Picture.Image());
+    EXPECT_NE(second.Picture.Image().cacheKey(), first.Picture.Image().cacheKey());
+}
+
+// What the loaders and the Show operation answer: sizes, results and
+// visibility, for found, missing and empty names.
+TEST_F(PictureCacheTest, JpegSizesAndFallbacks) {
+    const TLoadedJpeg fallback = LoadJpegResource(FallbackJpeg);
+    ASSERT_TRUE(fallback.Ok);
+    const int fw = fallback.Picture.Width(), fh = fallback.Picture.Height();
+    ASSERT_GT(fw, 0);
+    struct Case {
+        const char* name;
+        int width, height;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"DASKBG1_JPG", 508, 357, true},
+        {"D001_jpg", 153, 153, true},
+        {"NO_SUCH_FIGURE_jpg", fw, fh, false},
+        {"", fw, fh, false},
+    };
+    for (const Case& c : cases) {
+        const TLoadedJpeg loaded = LoadJpegResource(c.name, TPictureMiss::Expected);
+        EXPECT_EQ(loaded.Ok, c.ok) << c.name;
+        EXPECT_EQ(loaded.Picture.Width(), c.width) << c.name;
+        EXPECT_EQ(loaded.Picture.Height(), c.height) << c.name;
+        EXPECT_EQ(loaded.Picture.Image().size(), QSize(c.width, c.height)) << c.name;
+        if (!*c.name)
+            continue; // an empty name shows nothing
+        TImage* image = TComponent::Create<TImage>(&Card());
+        image->SetParent(&Card());
+        EXPECT_EQ(ShowJpegResource(*image, c.name), c.ok) << c.name;
+        EXPECT_EQ(image->Visible(), c.ok) << c.name;
+        EXPECT_EQ(image->Width(), c.width) << c.name;
+        EXPECT_EQ(image->Height(), c.height) << c.name;
+        EXPECT_EQ(image->Picture().Image(), loaded.Picture.Image()) << c.name;
+        image->Free();
+    }
+}
+
+// Bytes that are no JPEG raise when asked for as one, through the cache as
+// well, whether or not the name is cached as a bitmap; the image keeps what
+// it showed.
+TEST_F(PictureCacheTest, ABitmapAskedForAsAJpegRaises) {
+    const int cached = PictureCacheCount();
+    EXPECT_THROW(LoadJpegResource("speed_wheeled"), EInvalidGraphic);
+    EXPECT_EQ(PictureCacheCount(), cached);
+    ASSERT_TRUE(LoadBitmapResource("speed_wheeled").Ok);
+    EXPECT_THROW(LoadJpegResource("speed_wheeled"), EInvalidGraphic);
+    ASSERT_TRUE(LoadJpegResource("DASKBG1_JPG").Ok);
+    EXPECT_THROW(LoadBitmapResource("DASKBG1_JPG"), EInvalidGraphic);
+
+    TImage* image = TComponent::Create<TImage>(&Card());
+    ASSERT_TRUE(ShowJpegResource(*image, "D001_jpg"));
+    const QImage before = image->Picture().Image();
+    EXPECT_THROW(ShowJpegResource(*image, "speed_wheeled"), EInvalidGraphic);
+    EXPECT_EQ(image->Picture().Image().cacheKey(), before.cacheKey());
+    EXPECT_EQ(image->Width(), 153);
+    EXPECT_TRUE(image->Visible());
 }
 
 TEST_F(PictureCacheTest, ShowBitmapResourceHidesOnEmptyAndMissingNames) {
@@ -106,7 +188,7 @@ TEST_F(PictureCacheTest, FigurePictureFallsBackToTheSculpt) {
     // T005 has no picture of its own; its sculpt D001 has one.
     TformFigureStats& card = CardWith("T005");
     EXPECT_TRUE(card.ImgFigure->Visible());
-    EXPECT_EQ(card.ImgFigure->Picture().Image(), LoadJpegResource("D001_jpg").Image);
+    EXPECT_EQ(card.ImgFigure->Picture().Image(), LoadJpegResource("D001_jpg").Picture.Image());
     // Neither an own picture nor a sculpt: hidden.
     card.ShowFigure(Figure("T006"), true);
     EXPECT_FALSE(card.ImgFigure->Visible());
@@ -147,7 +229,7 @@ TEST_F(PictureCacheTest, NumberCannotReachOutsideThePictureFolder) {
     image->SetBounds(0, 0, 10, 10);
     ShowFigurePicture(*image, figure);
     EXPECT_NE(image->Width(), 508);
-    EXPECT_EQ(image->Picture().Image(), LoadJpegResource("D001_jpg").Image);
+    EXPECT_EQ(image->Picture().Image(), LoadJpegResource("D001_jpg").Picture.Image());
 }
 
 TEST_F(PictureCacheTest, RichHintStoreFillsAndClears) {
@@ -172,6 +254,34 @@ TEST_F(PictureCacheTest, RichHintStoreFillsAndClears) {
     EXPECT_EQ(RichHint().Picture, nullptr);
     EXPECT_EQ(RichHint().Accent, 0u);
     EXPECT_EQ(RichHint().Background, RichHintDefaultBackground);
+}
+
+// The figures of the embedded data file, with their own pictures.
+class FigurePixelsTest : public CardTest {
+  protected:
+    const char* Data() const override { return nullptr; }
+};
+
+// A figure's pixels belong to the card's image: when the card shows another
+// figure, nothing holds them any more, and showing the figure again makes
+// them anew from the cached data.
+TEST_F(FigurePixelsTest, AnotherFigureFreesThePreviousPixels) {
+    TformFigureStats& card = CardWith("D001");
+    ASSERT_TRUE(card.ImgFigure->Visible());
+    const QImage shown = card.ImgFigure->Picture().Image();
+    ASSERT_EQ(shown.size(), QSize(153, 153));
+    EXPECT_FALSE(shown.isDetached()); // the card holds them too
+
+    card.ShowFigure(Figure("D004"), true);
+    ASSERT_TRUE(card.ImgFigure->Visible());
+    EXPECT_TRUE(shown.isDetached()) << "D001's pixels are still held after D004 was shown";
+    const QImage next = card.ImgFigure->Picture().Image();
+    EXPECT_NE(next, shown);
+
+    card.ShowFigure(Figure("D001"), true);
+    EXPECT_TRUE(next.isDetached()) << "D004's pixels are still held after D001 was shown";
+    EXPECT_EQ(card.ImgFigure->Picture().Image(), shown);
+    EXPECT_NE(card.ImgFigure->Picture().Image().cacheKey(), shown.cacheKey());
 }
 
 } // namespace

@@ -140,8 +140,8 @@ TEST_F(ResourceCoverageTest, EveryNameTheCardFormsExists) {
         EXPECT_TRUE(cell.Ok && cell.Image.width() == 28 && cell.Image.height() == 28) << name;
     }
     for (const std::string& name : figurePictures) {
-        const TLoadedPicture picture = LoadJpegResource(name);
-        EXPECT_TRUE(picture.Ok && picture.Image.width() == 153 && picture.Image.height() == 153)
+        const TLoadedJpeg picture = LoadJpegResource(name);
+        EXPECT_TRUE(picture.Ok && picture.Picture.Width() == 153 && picture.Picture.Height() == 153)
             << name;
     }
     // The walk reached the names the data are meant to exercise.

@@ -135,6 +135,35 @@ TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
     EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kSaverTitle)).empty());
 }
 
+TEST_F(SaverOnX, TheBlackScreenHidesTheDesktopWhereverTheCardHasBeen) {
+    // A white desktop under the saver: none of it may show, neither at once
+    // nor where the card has drifted away from.
+    XSetWindowBackground(Dpy(), Root(), WhitePixel(Dpy(), DefaultScreen(Dpy())));
+    XClearWindow(Dpy(), Root());
+    XSync(Dpy(), False);
+    TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "1000"}});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    auto blackOutsideCard = [&] {
+        TShot shot = Screenshot(Dpy(), Root());
+        TRect now = WindowRect(Dpy(), card);
+        int outside = 1024 * 768 - now.w * now.h;
+        // The card may move a little between the picture and its place.
+        return shot.Count({0, 0, 1024, 768}, IsBlack) >= outside * 98 / 100;
+    };
+    EXPECT_TRUE(WaitFor(blackOutsideCard)) << "the desktop shows";
+    TRect before = WindowRect(Dpy(), card);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            TRect r = WindowRect(Dpy(), card);
+            return std::abs(r.x - before.x) > 40 || std::abs(r.y - before.y) > 40;
+        },
+        10000));
+    EXPECT_TRUE(WaitFor(blackOutsideCard)) << "the desktop shows where the card was";
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+}
+
 TEST_F(SaverOnX, KeyPressEndsTheRun) {
     TChild saver = Start({"-S"});
     auto [window, card] = WaitForRun();

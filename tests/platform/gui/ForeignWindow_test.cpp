@@ -2,6 +2,9 @@
 #include "platform/gui/ForeignWindow.h"
 
 #include "../TestSupport.h"
+#include "GuiTestSupport.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,12 @@ TEST_F(XServer, DrawsOpaqueTextWithTheDefaultFont) {
     // The rest of the preview is not touched.
     EXPECT_EQ(PixelAt(win, 5, 5), 0x808080u);
     EXPECT_EQ(PixelAt(win, 20 + width, 25), 0x808080u);
+}
+
+TEST(ForeignWindow, OffX11NothingIsFilledByTheServer) {
+    QtTestEnvironment::Get();
+    QWidget window;
+    EXPECT_FALSE(FillWithBlackOnServer(window)) << "the offscreen platform has no X server";
 }
 
 TEST(ForeignWindow, NoDisplayMeansNoWindow) {

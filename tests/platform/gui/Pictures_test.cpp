@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "foundation/Exception.h"
 #include "platform/BmpDecoder.h"
+#include "platform/Files.h"
 #include "platform/JpegDecoder.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,121 @@ TEST(Jpeg, BrokenStreamsRaiseWithAMessage) {
     pic.LoadFromBytes(good);
     EXPECT_THROW(pic.LoadFromBytes(good.substr(0, 300)), EInvalidGraphic);
     EXPECT_EQ(pic.Width(), 64);
+}
+
+// Decoding into a QImage writes the rows straight into the image's memory
+// (mapped on its own for large pictures); it must give the decoder's pixels.
+TEST(Jpeg, TheQImageHoldsTheDecodersPixels) {
+    const std::string seeds = std::string(DIRADEV_SOURCE_DIR) + "/fuzz/corpus/jpeg_fuzz/";
+    struct Case {
+        std::string what;
+        std::string bytes;
+    };
+    auto noisy = [](int x, int y) {
+        return Quadrants(x, y, 200, 120) ^ static_cast<std::uint32_t>(x * 5 + y * 11);
+    };
+    const std::vector<Case> cases = {
+        {"small colour", EncodeJpeg(9, 5, noisy)},
+        {"large colour (mapped)", EncodeJpeg(200, 120, noisy)},
+        {"large greyscale (mapped)", EncodeJpeg(200, 120, noisy, 1)},
+        {"large progressive (mapped)", EncodeJpeg(200, 120, noisy, 3, true)},
+        {"cmyk seed", ReadFile(seeds + "cmyk8.jpg")},
+        {"subsampled seed", ReadFile(seeds + "subsampled.jpg")},
+    };
+    for (const Case& c : cases) {
+        const TRasterImage raster = DecodeJpeg(c.bytes);
+        const QImage image = DecodeJpegImage(c.bytes);
+        ASSERT_EQ(image.width(), raster.Width) << c.what;
+        ASSERT_EQ(image.height(), raster.Height) << c.what;
+        EXPECT_EQ(image.format(), QImage::Format_RGB32) << c.what;
+        EXPECT_EQ(image, ToQImage(raster)) << c.what;
+    }
+    // A mapped image is an ordinary one to its users: copies, changes, painting.
+    QImage big = DecodeJpegImage(cases[1].bytes);
+    QImage copy = big;
+    copy.setPixel(0, 0, 0xFF123456u);
+    EXPECT_NE(big.pixel(0, 0), copy.pixel(0, 0));
+    QImage scaled = big.scaled(50, 30);
+    EXPECT_EQ(scaled.width(), 50);
+}
+
+// The JPEG picture class keeps compressed data; copies share it and make
+// pixels of their own.
+TEST(Jpeg, CopiesShareTheDataAndMakeTheirOwnPixels) {
+    const std::string bytes =
+        EncodeJpeg(40, 30, [](int x, int y) { return Quadrants(x, y, 40, 30); });
+    TJpegImage loaded;
+    loaded.LoadFromResource(bytes);
+    EXPECT_EQ(loaded.Data().data(), bytes.data()); // a view, not a copy
+    ASSERT_TRUE(loaded.HasPixels());               // the load's own decode
+    const qint64 loadKey = loaded.Image().cacheKey();
+
+    TJpegImage copy = loaded;
+    EXPECT_TRUE(copy.SharesDataWith(loaded));
+    EXPECT_FALSE(copy.HasPixels());
+    EXPECT_EQ(copy.Width(), 40); // the size needs no pixels
+    EXPECT_EQ(copy.Height(), 30);
+    const QImage& pixels = copy.Image();
+    EXPECT_TRUE(copy.HasPixels());
+    EXPECT_NE(pixels.cacheKey(), loadKey);
+    EXPECT_EQ(pixels, loaded.Image());
+
+    // The first user takes the load's pixels; the loaded picture keeps the data.
+    TJpegImage first = loaded.TakeCopy();
+    EXPECT_FALSE(loaded.HasPixels());
+    EXPECT_EQ(first.Image().cacheKey(), loadKey);
+    EXPECT_TRUE(first.SharesDataWith(loaded));
+    EXPECT_EQ(loaded.Width(), 40);
+    // Freed pixels are made again on need.
+    first.FreePixels();
+    EXPECT_FALSE(first.HasPixels());
+    EXPECT_EQ(first.Image(), copy.Image());
+
+    // Assigning a picture of other data drops the pixels; of the same, keeps them.
+    TJpegImage other;
+    other.LoadFromBytes(EncodeJpeg(8, 8, [](int, int) { return 0x0000FFu; }));
+    const qint64 copyKey = copy.Image().cacheKey();
+    copy = first;
+    EXPECT_EQ(copy.Image().cacheKey(), copyKey);
+    copy = other;
+    EXPECT_FALSE(copy.HasPixels());
+    EXPECT_EQ(copy.Width(), 8);
+
+    // Bytes given to LoadFromBytes are copied: the caller's may go.
+    std::string transient = bytes;
+    TJpegImage owned;
+    owned.LoadFromBytes(transient);
+    EXPECT_NE(owned.Data().data(), transient.data());
+    transient.assign(transient.size(), 'x');
+    TJpegImage ownedCopy = owned;
+    EXPECT_EQ(ownedCopy.Image(), loaded.Image());
+    EXPECT_TRUE(TJpegImage().Empty());
+    EXPECT_TRUE(TJpegImage().Image().isNull());
+}
+
+// Data that does not decode raises at load, whichever way it comes, and
+// leaves the picture as it was; a copy of a loaded picture never meets it.
+TEST(Jpeg, EveryLoadChecksTheWholePicture) {
+    const std::string good = EncodeJpeg(64, 48, [](int x, int y) {
+        return Quadrants(x, y, 64, 48) ^ static_cast<std::uint32_t>(x * 7 + y * 13);
+    });
+    const std::string truncated = good.substr(0, good.size() * 2 / 3); // header intact
+    TempDir dir;
+    WriteText(dir / "cut.jpg", truncated);
+    TJpegImage pic;
+    pic.LoadFromResource(good);
+    EXPECT_THROW(pic.LoadFromResource(truncated), EInvalidGraphic);
+    EXPECT_THROW(pic.LoadFromBytes(truncated), EInvalidGraphic);
+    try {
+        pic.LoadFromFile(dir / "cut.jpg");
+        ADD_FAILURE() << "decoded";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(std::string(e.what()).find("cut.jpg"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(pic.Data().data(), good.data());
+    EXPECT_EQ(pic.Width(), 64);
+    TJpegImage copy = pic;
+    EXPECT_NO_THROW(copy.Image());
 }
 
 TEST(Jpeg, AbsurdSizesAreRefusedBeforeDecoding) {
