@@ -7,6 +7,7 @@
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/MouseCapture.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/WindowPlacement.h"
 #include "saver/SaverCard.h"
 #include "saver/SaverGame.h"
@@ -213,6 +214,8 @@ void TScrnFrm::FormActivate(TComponent&) {
     m_covering = true;
     // Maximised: the borderless window covers the primary screen.
     SetWindowState(wsMaximized);
+    // Nothing but black: the server paints what the drifting card uncovers.
+    LeaveBlackToServer(Widget());
     Widget()->grabKeyboard();
     CoverScreens();
     if (FCard)
@@ -249,13 +252,13 @@ TForm* TScrnFrm::CreateStatCard() {
     // without a window manager, and its caption is where the figure's rank,
     // name and number stand: the card draws its own frame everywhere.
     card->SetDrawnFrame(true);
-    if (Embedded()) {
-        QWidget* w = card->Widget();
-        // Kept with the owner window already, so that showing it does not
-        // make a new native window.
-        w->setParent(Application().OwnerWindow(), w->windowFlags());
-        EmbedInWindow(w, Widget());
-    }
+    // The card's window lies inside this one: always above it, never the
+    // window manager's, and moved with one request a tick.
+    QWidget* w = card->Widget();
+    // Kept with the owner window already, so that showing it does not make
+    // a new native window.
+    w->setParent(Application().OwnerWindow(), w->windowFlags());
+    EmbedInWindow(w, Widget());
     return card;
 }
 
@@ -292,7 +295,7 @@ void TScrnFrm::tmrMoveTimer(TComponent&) {
         if (!FCard)
             return;
     }
-    MoveWindow(FCard->Widget(), FCard->Left() + FDeltaX, FCard->Top() + FDeltaY, FCard->Width(),
+    MoveWindow(*FCard, FCard->Left() + FDeltaX, FCard->Top() + FDeltaY, FCard->Width(),
                FCard->Height(), true);
     int left = FCard->Left();
     int top = FCard->Top();
