@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
@@ -121,6 +122,14 @@ void TScrnFrm::FormCreate(TComponent&) {
         if (Embedded()) {
             // The daemon owns the input and ends the run with a signal.
             m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
+            // The host reports its changes: no question to the server each tick.
+            m_host->WatchChanges();
+            if (m_host->ConnectionFd() >= 0) {
+                m_hostWatch = std::make_unique<QSocketNotifier>(m_host->ConnectionFd(),
+                                                                QSocketNotifier::Read);
+                QObject::connect(m_hostWatch.get(), &QSocketNotifier::activated, Widget(),
+                                 [this] { Guarded([this] { HostChanged(); }); });
+            }
             m_hostSize = m_host->WindowRect().size();
             EmbedInForeignWindow(Widget(), HostWindow);
             SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
@@ -202,10 +211,16 @@ void TScrnFrm::FormShow(TComponent&) {
     tmrMove->SetEnabled(true);
     tmrPage->SetEnabled(true);
 
-    if (!Embedded())
-        // Activation is not reported for a window that bypasses the window
-        // manager; take it as soon as the window is up.
-        QTimer::singleShot(0, Widget(), [this] { FormActivate(*this); });
+    QTimer::singleShot(0, Widget(), [this] {
+        if (Embedded())
+            // Nothing but black around the card: the server paints what it
+            // uncovers.
+            LeaveBlackToServer(Widget());
+        else
+            // Activation is not reported for a window that bypasses the
+            // window manager; take it as soon as the window is up.
+            FormActivate(*this);
+    });
 }
 
 void TScrnFrm::FormActivate(TComponent&) {
@@ -287,14 +302,15 @@ void TScrnFrm::FollowHost() {
     }
 }
 
+void TScrnFrm::HostChanged() {
+    // Asking the host for its rectangle may read further reports.
+    while (m_host && m_host->TakeChanges())
+        FollowHost();
+}
+
 void TScrnFrm::tmrMoveTimer(TComponent&) {
     if (!FCard)
         return;
-    if (Embedded()) {
-        FollowHost();
-        if (!FCard)
-            return;
-    }
     MoveWindow(*FCard, FCard->Left() + FDeltaX, FCard->Top() + FDeltaY, FCard->Width(),
                FCard->Height(), true);
     int left = FCard->Left();
