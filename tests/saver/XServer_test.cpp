@@ -135,6 +135,24 @@ TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
     EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kSaverTitle)).empty());
 }
 
+TEST_F(SaverOnX, KeyPressEndsTheRun) {
+    TChild saver = Start({"-S"});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    Sleep(300);
+    ASSERT_TRUE(saver.Running());
+    PressKey(Dpy(), XK_a);
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
+}
+
+TEST_F(SaverOnX, SigtermEndsTheRunCleanly) {
+    TChild saver = Start({"/s"});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+}
+
 // Where the X server has the card, sampled as fast as the server answers.
 struct TSample {
     Clock::time_point at;
@@ -193,24 +211,6 @@ TEST_F(SaverOnX, TheCardOnScreenFollowsItsPathThroughPagesAndLeavesNoTrail) {
         EXPECT_GT(shot.Count(r, IsLight), r.w * std::min(r.h, 768) / 3) << "no card in its window";
     }
     EXPECT_TRUE(saver.Running());
-}
-
-TEST_F(SaverOnX, KeyPressEndsTheRun) {
-    TChild saver = Start({"-S"});
-    auto [window, card] = WaitForRun();
-    ASSERT_NE(card, 0u);
-    Sleep(300);
-    ASSERT_TRUE(saver.Running());
-    PressKey(Dpy(), XK_a);
-    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
-}
-
-TEST_F(SaverOnX, SigtermEndsTheRunCleanly) {
-    TChild saver = Start({"/s"});
-    auto [window, card] = WaitForRun();
-    ASSERT_NE(card, 0u);
-    saver.Signal(SIGTERM);
-    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
 }
 
 TEST_F(SaverOnX, SecondInstanceShowsNothingAndEnds) {
