@@ -60,7 +60,8 @@ std::int32_t NonZeroStep() {
 // process then keeps no picture of the whole screen (several MB) and paints
 // nothing when the card uncovers a part of it. Elsewhere Qt paints it.
 void FillBlackByServer(QWidget* window) {
-    if (FillWithBlackOnServer(*window))
+    window->winId();
+    if (LeaveBlackToServer(window))
         window->setUpdatesEnabled(false);
 }
 

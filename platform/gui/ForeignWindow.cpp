@@ -1,8 +1,5 @@
 #include "platform/gui/ForeignWindow.h"
 
-#include <QGuiApplication>
-#include <QWidget>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -183,18 +180,6 @@ void TForeignWindow::TextOut(int x, int y, std::string_view text, TColor textCol
 void TForeignWindow::Flush() {
     if (m_display)
         XFlush(D(m_display));
-}
-
-bool FillWithBlackOnServer(QWidget& window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* d = x11 ? x11->display() : nullptr;
-    if (!d)
-        return false;
-    const auto id = static_cast<Window>(window.winId());
-    XSetWindowBackground(d, id, BlackPixel(d, DefaultScreen(d)));
-    XClearWindow(d, id);
-    XFlush(d);
-    return true;
 }
 
 } // namespace diradev

@@ -7,8 +7,6 @@
 
 #include <QRect>
 
-class QWidget;
-
 #include <cstdint>
 #include <string_view>
 
@@ -56,10 +54,5 @@ class TForeignWindow {
     void* m_display = nullptr; // Display*, kept out of this header
     std::uint32_t m_handle;
 };
-
-// Has the X server fill a window of this process with black wherever it is
-// exposed, so that the window needs no painting of its own. Through Qt's
-// own connection, with no round trip; false when Qt is not on X11.
-bool FillWithBlackOnServer(QWidget& window);
 
 } // namespace diradev

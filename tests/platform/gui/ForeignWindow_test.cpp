@@ -184,12 +184,6 @@ TEST_F(XServer, DrawsOpaqueTextWithTheDefaultFont) {
     EXPECT_EQ(PixelAt(win, 20 + width, 25), 0x808080u);
 }
 
-TEST(ForeignWindow, OffX11NothingIsFilledByTheServer) {
-    QtTestEnvironment::Get();
-    QWidget window;
-    EXPECT_FALSE(FillWithBlackOnServer(window)) << "the offscreen platform has no X server";
-}
-
 TEST(ForeignWindow, NoDisplayMeansNoWindow) {
     ScopedEnv env;
     env.Set("DISPLAY", ":9999");
