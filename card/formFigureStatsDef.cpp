@@ -303,13 +303,20 @@ void TformFigureStats::ShowFigure(const RefPtr<IFigure>& figure, bool force) {
     if (newNumber == currentNumber && !force)
         return;
     m_updating = true;
+    // No scroll bar while the card is filled: one that shows for the old
+    // sizes would take width from the text as it is measured, and the card
+    // would keep the taller text's height.
+    const bool autoScroll = AutoScroll();
+    SetAutoScroll(false);
     try {
         FillFigure(figure, newNumber, currentNumber);
     } catch (...) {
         m_updating = false;
+        SetAutoScroll(autoScroll);
         throw;
     }
     m_updating = false;
+    SetAutoScroll(autoScroll);
     Repaint();
 }
 
@@ -459,18 +466,6 @@ void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) 
 }
 
 void TformFigureStats::FitText() {
-    // The whole text shows: the client area reaches 20 pixels below it. A
-    // scroll bar that came and went meanwhile changed the text's width, so
-    // the text is laid out again for the final client width.
-    for (int pass = 0; pass < 2 && lblPlaytip->Visible() && !lblPlaytip->Caption().empty();
-         ++pass) {
-        const int frame = Height() - ClientHeight();
-        if (ClientHeight() < lblPlaytip->Bottom() + 20)
-            SetHeight(lblPlaytip->Bottom() + 20 + frame);
-        if (lblPlaytip->Width() == ClientWidth() - 26)
-            break;
-        m_drawManager->FillTexts(m_current, m_shown);
-    }
     if (m_wide) {
         // The wide dial runs to the right; the card widens to hold it.
         int right = 508;
@@ -481,6 +476,16 @@ void TformFigureStats::FitText() {
             SetWidth(right);
     } else if (Width() != 508) {
         SetWidth(508);
+    }
+    // The whole text shows: the client area reaches 20 pixels below it. A
+    // card whose width changed since the text was laid out (its frame came
+    // or went) has it laid out again for the final client width.
+    if (lblPlaytip->Visible() && !lblPlaytip->Caption().empty()) {
+        if (lblPlaytip->Width() != ClientWidth() - 26)
+            m_drawManager->FillTexts(m_current, m_shown);
+        const int frame = Height() - ClientHeight();
+        if (ClientHeight() < lblPlaytip->Bottom() + 20)
+            SetHeight(lblPlaytip->Bottom() + 20 + frame);
     }
     FitBackground();
 }

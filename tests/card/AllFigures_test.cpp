@@ -94,6 +94,55 @@ TEST_F(AllFiguresTest, EveryTextMeasuresAsQtMeasuresIt) {
     }
 }
 
+// The text is laid out once for the width the card ends with: a scroll bar
+// seen while the card is filled must not leave the text taller than it needs,
+// nor the card blank below it.
+void ExpectEveryTextFitsItsFinalWidth(TformFigureStats& card) {
+    TLabel& probe = *TComponent::Create<TLabel>(&card);
+    probe.SetParent(&card);
+    probe.Hide();
+    probe.Font().Assign(card.PlaytipLabel().Font());
+    probe.SetWordWrap(true);
+    RefPtr<IFigList> master = Game->GetMasterList();
+    for (bool wide : {false, true}) {
+        card.SetWideLayout(wide);
+        for (int32_t i = 0; i < master->Count(); ++i) {
+            RefPtr<IFigure> figure = master->FigureAt(i);
+            card.ShowFigure(figure, true);
+            const std::string number = figure->GetNumber() + (wide ? " wide" : "");
+            const TLabel& text = card.PlaytipLabel();
+            probe.SetWidth(text.Width());
+            probe.SetCaption(text.Caption());
+            probe.AdjustBounds();
+            EXPECT_EQ(text.Height(), probe.Height()) << number;
+            EXPECT_FALSE(card.VertScrollBarVisible()) << number;
+            if (wide)
+                continue;
+            EXPECT_EQ(text.Width(), card.ClientWidth() - 26) << number;
+            EXPECT_EQ(card.ClientHeight(), text.Bottom() + 20) << number;
+        }
+    }
+}
+
+TEST_F(AllFiguresTest, EveryTextFitsItsFinalWidth) {
+    ExpectEveryTextFitsItsFinalWidth(Card());
+}
+
+// The same on a card dressed and shown as the saver shows it: its drawn frame
+// comes after the first figure was filled, so the first text was laid out for
+// another width.
+TEST_F(AllFiguresTest, EveryTextFitsItsFinalWidthOnTheSaversCard) {
+    TformFigureStats& card = Card();
+    card.SetScaled(false);
+    card.SetFormStyle(fsStayOnTop);
+    card.SetBorderIcons(0);
+    card.SetBorderWidth(0);
+    card.SetBorderStyle(bsDialog);
+    card.SetDrawnFrame(true);
+    card.Show();
+    ExpectEveryTextFitsItsFinalWidth(card);
+}
+
 } // namespace
 
 // Fontconfig keeps allocations that Qt cannot give back; the sanitizer build
