@@ -3,6 +3,7 @@
 // been painted (for the render tool's comparison, which ends after one card).
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TWindow window(argc > 1 && !std::strcmp(argv[1], "--quit"));
     window.setWindowTitle("minimal");
+    // Full screen from the first paint, as the saver's own window is: with no
+    // window manager (Xvfb) the full-screen request alone leaves the window at
+    // its default 640 x 480.
+    window.setGeometry(window.screen()->geometry());
     window.showFullScreen();
     return app.exec();
 }

@@ -108,10 +108,10 @@ printf '%-40s %10s %10s %8s\n' "page / background decode (instr.)" "$r" "< 1" \
 
 echo
 echo "== start to first card, against a Qt program showing one window =="
-s_t=(); s_m=(); q_t=(); q_m=()
+s_t=(); s_m=(); s_c=(); q_t=(); q_m=(); q_c=()
 for _ in 1 2 3 4 5; do
-  read -r t m < <(/usr/bin/python3 "$measure" first "$exe" /s); s_t+=("$t"); s_m+=("$m")
-  read -r t m < <(/usr/bin/python3 "$measure" first "$peer"); q_t+=("$t"); q_m+=("$m")
+  read -r t m c < <(/usr/bin/python3 "$measure" first "$exe" /s); s_t+=("$t"); s_m+=("$m"); s_c+=("$c")
+  read -r t m c < <(/usr/bin/python3 "$measure" first "$peer"); q_t+=("$t"); q_m+=("$m"); q_c+=("$c")
 done
 st=$(printf '%s\n' "${s_t[@]}" | median); sm=$(printf '%s\n' "${s_m[@]}" | median)
 qt=$(printf '%s\n' "${q_t[@]}" | median); qm=$(printf '%s\n' "${q_m[@]}" | median)
@@ -119,19 +119,28 @@ printf '%-40s %10s %10s\n' "/s on Xvfb: time (median of 5)" "${st} s" "peer ${qt
 printf '%-40s %10s %10s\n' "/s on Xvfb: peak memory" "${sm} kB" "peer ${qm} kB"
 r=$(ratio "$st" "$qt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
 r=$(ratio "$sm" "$qm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-rt=(); rm_=(); pt=(); pm=()
-for _ in 1 2 3 4 5; do
-  read -r t m < <(QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" "$tool" render D001 "$out/card.png" 2>&1 >/dev/null | tail -1)
-  rt+=("$t"); rm_+=("$m")
-  read -r t m < <(QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" "$peer" --quit 2>&1 >/dev/null | tail -1)
-  pt+=("$t"); pm+=("$m")
+# CPU time by the first card: less disturbed by a busy machine than the wall time.
+sc=$(printf '%s\n' "${s_c[@]}" | median); qc=$(printf '%s\n' "${q_c[@]}" | median)
+printf '%-40s %10s %10s %8s\n' "/s on Xvfb: CPU by then" "${sc} s" "peer ${qc} s" "$(ratio "$sc" "$qc")"
+# The render tool against the peer ending after its first paint, both under
+# the same Qt platform: offscreen (how the tool runs by default) and on Xvfb.
+for platform in offscreen xcb; do
+  rt=(); rm_=(); rc=(); pt=(); pm=(); pc=()
+  for _ in 1 2 3 4 5; do
+    read -r t m c < <(/usr/bin/python3 "$measure" exit "$platform" "$tool" render D001 card.png)
+    rt+=("$t"); rm_+=("$m"); rc+=("$c")
+    read -r t m c < <(/usr/bin/python3 "$measure" exit "$platform" "$peer" --quit)
+    pt+=("$t"); pm+=("$m"); pc+=("$c")
+  done
+  rtt=$(printf '%s\n' "${rt[@]}" | median); rmm=$(printf '%s\n' "${rm_[@]}" | median)
+  ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
+  printf '%-40s %10s %10s\n' "render tool ($platform): time" "${rtt} s" "peer ${ptt} s"
+  printf '%-40s %10s %10s\n' "render tool ($platform): peak memory" "${rmm} kB" "peer ${pmm} kB"
+  r=$(ratio "$rtt" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+  r=$(ratio "$rmm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+  rcc=$(printf '%s\n' "${rc[@]}" | median); pcc=$(printf '%s\n' "${pc[@]}" | median)
+  printf '%-40s %10s %10s %8s\n' "render tool ($platform): CPU" "${rcc} s" "peer ${pcc} s" "$(ratio "$rcc" "$pcc")"
 done
-rtt=$(printf '%s\n' "${rt[@]}" | median); rmm=$(printf '%s\n' "${rm_[@]}" | median)
-ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
-printf '%-40s %10s %10s\n' "render tool (offscreen): time" "${rtt} s" "peer ${ptt} s"
-printf '%-40s %10s %10s\n' "render tool (offscreen): peak memory" "${rmm} kB" "peer ${pmm} kB"
-r=$(ratio "$rtt" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-r=$(ratio "$rmm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
 
 echo
 echo "== the running saver on Xvfb =="

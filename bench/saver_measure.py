@@ -3,14 +3,22 @@
 
   saver_measure.py first PROGRAM [ARGS...]
       Time from start until something that is not black is on the screen
-      (the stat card of `diradev /s`, the window of a minimal Qt program), and
-      the peak resident memory at that moment. Prints "seconds kilobytes".
+      (the stat card of `diradev /s`, the window of a minimal Qt program), the
+      peak resident memory at that moment and the CPU time the program has
+      used by then (all its threads; less disturbed by other load than the
+      wall time). Prints "seconds kilobytes cpu_seconds".
   saver_measure.py cpu SECONDS PROGRAM [ARGS...]
       CPU time the program uses over SECONDS once it shows something,
       as a percentage of one core. Prints "percent".
   saver_measure.py pages INTERVAL_MS PROGRAM [ARGS...]
       Resident memory after 5 and after 60 pages, with the page interval set to
       INTERVAL_MS (DIRADEV_PAGE_INTERVAL_MS). Prints "kb_after_5 kb_after_60".
+  saver_measure.py exit PLATFORM PROGRAM [ARGS...]
+      Runs a program that ends by itself (the render tool, the minimal Qt
+      program with --quit) under the Qt platform PLATFORM: "offscreen", or
+      "xcb" on an Xvfb of its own. Prints "seconds kilobytes": wall time from
+      start to exit, the peak resident memory and the CPU time the kernel
+      reports for it. Prints "seconds kilobytes cpu_seconds".
 
 The screen is 1280x1024 with a black root window; the program runs in a
 scratch folder, which is also its runtime folder, so no configuration file,
@@ -27,24 +35,34 @@ from PIL import ImageGrab
 
 
 def start_x():
-    display = 150
-    while os.path.exists(f"/tmp/.X{display}-lock") or os.path.exists(f"/tmp/.X11-unix/X{display}"):
-        display += 1
+    # Xvfb picks a free display number itself and writes it to the pipe:
+    # other programs starting X servers at the same moment cannot take it.
+    # Without -noreset the server would reset when the readiness check below
+    # disconnects, and the program could meet it in the middle of that.
+    read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-br",
+         "-nolisten", "tcp", "-noreset"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        number = f.readline().strip()
+    if not number:
+        xvfb.kill()
+        sys.exit("Xvfb did not start")
+    display = f":{number}"
     # Ready once a client can connect and read the screen.
     deadline = time.monotonic() + 20
     while True:
         try:
-            ImageGrab.grab(xdisplay=f":{display}")
+            ImageGrab.grab(xdisplay=display)
             break
         except OSError:
             if time.monotonic() > deadline or xvfb.poll() is not None:
                 xvfb.kill()
-                sys.exit(f"Xvfb :{display} did not start")
+                sys.exit(f"Xvfb {display} did not start")
             time.sleep(0.05)
-    return xvfb, f":{display}"
+    return xvfb, display
 
 
 def status_kb(pid, field):
@@ -53,6 +71,18 @@ def status_kb(pid, field):
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     return 0
+
+
+def run_seconds(pid):
+    # Nanoseconds on the CPU of every thread, from the scheduler's accounts.
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
 
 
 def cpu_seconds(pid):
@@ -97,11 +127,38 @@ def run(args, extra_env, action):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def run_to_exit(platform, args):
+    xvfb, display = start_x() if platform == "xcb" else (None, None)
+    work = tempfile.mkdtemp(prefix="diradev-measure-")
+    os.chmod(work, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=work, QT_QPA_PLATFORM=platform)
+    if display:
+        env["DISPLAY"] = display
+    try:
+        started = time.monotonic()
+        proc = subprocess.Popen(args, cwd=work, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # wait4 gives this child's own peak, whatever else has run before.
+        _, status, usage = os.wait4(proc.pid, 0)
+        seconds = time.monotonic() - started
+        err = proc.stderr.read().decode(errors="replace")
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 0:
+            sys.exit(f"{args[0]} failed ({proc.returncode}): {err[:500]}")
+        return f"{seconds:.4f} {usage.ru_maxrss} {usage.ru_utime + usage.ru_stime:.4f}"
+    finally:
+        if xvfb:
+            xvfb.kill()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     mode = sys.argv[1]
     if mode == "first":
         def first(proc, started):
-            return f"{time.monotonic() - started:.3f} {status_kb(proc.pid, 'VmHWM')}"
+            return (f"{time.monotonic() - started:.3f} {status_kb(proc.pid, 'VmHWM')} "
+                    f"{run_seconds(proc.pid):.4f}")
         print(run(sys.argv[2:], {}, first))
     elif mode == "cpu":
         seconds = float(sys.argv[2])
@@ -123,6 +180,10 @@ def main():
             after60 = status_kb(proc.pid, "VmRSS")
             return f"{after5} {after60}"
         print(run(sys.argv[3:], {"DIRADEV_PAGE_INTERVAL_MS": str(interval)}, pages))
+    elif mode == "exit":
+        if sys.argv[2] not in ("offscreen", "xcb"):
+            sys.exit(__doc__)
+        print(run_to_exit(sys.argv[2], sys.argv[3:]))
     else:
         sys.exit(__doc__)
 

@@ -81,7 +81,10 @@ int32_t TFigureDrawManager::DrawDial(bool show, const RefPtr<IFigure>& figure) {
             row.ClearRow();
             continue;
         }
-        row.ShowRow();
+        // Every cell is shown or emptied by its SetCell below, so showing the
+        // row comes down to its click label; cells are not shown to be
+        // hidden again at once.
+        row.ClickLabel().Show();
         for (int j = 0; j < StatCount; ++j) {
             row.Cell(j).SetCell(figure->GetDialCell(static_cast<uint8_t>(j), r));
             row.NoteLabel().SetShowHint(true);

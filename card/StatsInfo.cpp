@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <unordered_map>
+
 namespace diradev {
 
 namespace {
@@ -16,6 +18,16 @@ void SetCellFont(TBitmap& picture) {
     picture.Canvas().Font.SetSize(12);
     picture.Canvas().Font.Style = fsBold;
     picture.Canvas().Brush.Style = bsClear;
+}
+
+// The width of a value in the cells' font. The values are few (the dial's
+// numbers), so each is measured once.
+int ValueWidth(const TCanvas& canvas, const std::string& text) {
+    static std::unordered_map<std::string, int> widths;
+    auto it = widths.find(text);
+    if (it == widths.end())
+        it = widths.emplace(text, canvas.TextWidth(text)).first;
+    return it->second;
 }
 
 // The grid's handler has the controls' own mouse-move signature.
@@ -62,13 +74,20 @@ void TStatsInfo::SetCell(const std::string& bitmap, const std::string& hint, TCo
         ClearCell();
         return;
     }
-    m_picture = TBitmap(LoadBitmapResource(bitmap).Image);
-    SetCellFont(m_picture);
+    const QImage background = LoadBitmapResource(bitmap).Image;
+    // The same value on the same background is not drawn again.
+    if (!m_drawn.Valid || m_drawn.Background != background.cacheKey() ||
+        m_drawn.Colour != fontColour || m_drawn.Text != text) {
+        m_drawn = {};
+        m_picture = TBitmap(background);
+        SetCellFont(m_picture);
+        TCanvas& canvas = m_picture.Canvas();
+        canvas.Font.Color = fontColour;
+        canvas.TextOut((m_picture.Width() - ValueWidth(canvas, text)) / 2, 4, text);
+        m_drawn = {true, background.cacheKey(), fontColour, text};
+    }
     m_box->SetHint(StatHintPrefix + hint);
     m_box->SetTag(tag);
-    TCanvas& canvas = m_picture.Canvas();
-    canvas.Font.Color = fontColour;
-    canvas.TextOut((m_picture.Width() - canvas.TextWidth(text)) / 2, 4, text);
     ShowCell();
 }
 

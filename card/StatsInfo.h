@@ -41,7 +41,16 @@ class TStatsInfo {
     const TBitmap& Picture() const { return m_picture; }
 
   private:
+    // What the picture was last drawn from.
+    struct TDrawn {
+        bool Valid = false;
+        qint64 Background = 0;
+        TColor Colour = 0;
+        std::string Text;
+    };
+
     TBitmap m_picture;
+    TDrawn m_drawn;
     TPaintBox* m_box;
     std::weak_ptr<void> m_boxAlive;
 };

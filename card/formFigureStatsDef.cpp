@@ -318,10 +318,19 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
     m_current = figure;
     SetCaption("Figure Statistics");
     lblPoints->SetCaption("");
-    for (auto& slot : m_slots) {
-        slot.Icon->Hide();
-        slot.Caption->Hide();
-    }
+    // The ability slots end hidden unless filled below; those filled again
+    // are not hidden and shown in between.
+    size_t filled = 0;
+    struct HideUnfilled {
+        std::array<TAbilitySlot, AbilitySlotCount>& all;
+        const size_t& filled;
+        ~HideUnfilled() {
+            for (size_t i = filled; i < all.size(); ++i) {
+                all[i].Icon->Hide();
+                all[i].Caption->Hide();
+            }
+        }
+    } hideUnfilled{m_slots, filled};
 
     RefPtr<IFigure> shown;
     if (HasFacings(figure->GetFieldText(3))) {
@@ -368,14 +377,19 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
     lblRange->AdjustBounds();
     lblRange->SetLeft(316 - lblRange->Width());
 
-    ArcImage->Hide();
     const int dialBottom = m_drawManager->DrawDial(true, shown);
     const std::string arc = shown->GetFieldText(34);
     if (!arc.empty())
         ShowBitmapResource(*ArcImage, arc + "base_bmp");
+    else
+        ArcImage->Hide();
 
     if (figure->GetMount() != MountMech)
-        FillAbilitySlots(shown);
+        filled = FillAbilitySlots(shown);
+    for (size_t i = filled; i < m_slots.size(); ++i) {
+        m_slots[i].Icon->Hide();
+        m_slots[i].Caption->Hide();
+    }
     PlaceText(figure, dialBottom);
 
     std::string tipHint = shown->GetTip().empty() ? std::string() : "Play Tip: " + shown->GetTip();
@@ -411,7 +425,7 @@ void TformFigureStats::ShowExtraValue(const RefPtr<IFigure>& shown, const std::s
     }
 }
 
-void TformFigureStats::FillAbilitySlots(const RefPtr<IFigure>& shown) {
+size_t TformFigureStats::FillAbilitySlots(const RefPtr<IFigure>& shown) {
     const TSimpleStatAbilitiesSet abilities = shown->GetAllAbilities();
     size_t slot = 0;
     for (int a = 0; a < StatAbilitiesSimpleCount && slot < m_slots.size(); ++a) {
@@ -424,6 +438,7 @@ void TformFigureStats::FillAbilitySlots(const RefPtr<IFigure>& shown) {
         s.Caption->Show();
         s.Caption->SetTag(a + 1);
     }
+    return slot;
 }
 
 void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) {
@@ -567,6 +582,10 @@ void TformFigureStats::aeMainIdle(bool& done) {
         done = false;
         return;
     }
+    FlushPendingShow();
+}
+
+void TformFigureStats::FlushPendingShow() {
     const bool pendingNil = !m_pendingFigure;
     const bool askedNil = !m_lastAsked;
     if (pendingNil != askedNil)

@@ -44,6 +44,9 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void ImgFigureMouseMove();
     void sbfrontClick(TComponent& sender);
     void aeMainIdle(bool& done);
+    // Takes a waiting deferred refresh at once, as the idle turn would take it
+    // once the delay is over; nothing when none is waiting.
+    void FlushPendingShow();
 
     struct TAbilitySlot {
         TImage* Icon = nullptr;
@@ -104,7 +107,8 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,
                     const std::string& currentNumber);
     void ShowExtraValue(const RefPtr<IFigure>& shown, const std::string& ranges);
-    void FillAbilitySlots(const RefPtr<IFigure>& shown);
+    // Fills the slots from the first on; answers how many it filled.
+    size_t FillAbilitySlots(const RefPtr<IFigure>& shown);
     void PlaceText(const RefPtr<IFigure>& figure, int dialBottom);
     void ShowTextLabels();
     void FitText();

@@ -29,6 +29,14 @@ inline TIntText ParseInt(std::string_view text, int32_t& value) {
     for (const char* p = first; p != last; ++p)
         if (*p < '0' || *p > '9')
             return TIntText::itNotANumber;
+    if (last - first <= 9) {
+        // Nine digits cannot leave the range; most values are one or two.
+        int32_t small = 0;
+        for (const char* p = first; p != last; ++p)
+            small = small * 10 + (*p - '0');
+        value = negative ? -small : small;
+        return TIntText::itNumber;
+    }
     uint64_t magnitude = 0;
     auto [end, ec] = std::from_chars(first, last, magnitude);
     if (ec != std::errc() || end != last ||
@@ -39,8 +47,24 @@ inline TIntText ParseInt(std::string_view text, int32_t& value) {
     return TIntText::itNumber;
 }
 
+// One to nine plain digits: most values are such, and they are never out of
+// range. Leaves Value alone for any other text.
+inline bool ParsePlainDigits(std::string_view text, int32_t& value) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    int32_t v = 0;
+    for (char c : text) {
+        unsigned digit = static_cast<unsigned>(c - '0');
+        if (digit > 9)
+            return false;
+        v = v * 10 + static_cast<int32_t>(digit);
+    }
+    value = v;
+    return true;
+}
+
 inline bool TryStrToInt(std::string_view text, int32_t& value) {
-    return ParseInt(text, value) == TIntText::itNumber;
+    return ParsePlainDigits(text, value) || ParseInt(text, value) == TIntText::itNumber;
 }
 
 inline int32_t StrToIntDef(std::string_view text, int32_t fallback) {

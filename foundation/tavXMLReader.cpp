@@ -168,6 +168,33 @@ bool IsCDataStart(const char* p, const char* e) {
     return true;
 }
 
+// Whether the text ends with CR LF and every CR is followed by an LF and
+// every LF follows a CR: a byte is an LF exactly when the one before is a CR.
+bool HasOnlyCrLf(const char* b, size_t n) {
+    if (n < 2 || b[n - 2] != '\r' || b[n - 1] != '\n')
+        return false;
+    unsigned afterCr = 0; // whether the byte before the next one is a CR
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n - i >= 16; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if ((((crs << 1) | afterCr) & 0xFFFFu) != lfs)
+            return false;
+        afterCr = crs >> 15;
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((b[i] == '\n') != (afterCr != 0))
+            return false;
+        afterCr = b[i] == '\r';
+    }
+    return true;
+}
+
 } // namespace
 
 namespace xmldetail {
@@ -227,13 +254,7 @@ std::string NormalizeLines(std::string text) {
     const char* b = text.data();
     const char* e = b + n;
     // Text that already has CR LF everywhere (the writer's own) is kept as it is.
-    bool clean = n >= 2 && e[-2] == '\r' && e[-1] == '\n';
-    size_t lf = 0, cr = 0;
-    for (const char* p = b; clean && (p = Find(p, e, '\n')); ++p, ++lf)
-        clean = p > b && p[-1] == '\r';
-    for (const char* p = b; clean && (p = Find(p, e, '\r')); ++p)
-        ++cr;
-    if (clean && cr == lf)
+    if (HasOnlyCrLf(b, n))
         return text;
     std::string out;
     out.reserve(n + n / 16 + 2);
@@ -445,6 +466,13 @@ void TtavXMLTree::Tokenize() {
 
 // ---- Builder ----
 
+// Here rather than with the other pool operations, so that the build's calls inline.
+TtavXMLNode* TtavXMLTree::NewUnlinkedNode(TtavXMLNode* parent) {
+    xmldetail::TXMLNodeSlot* n = m_nodes->Take();
+    n->Init(this, parent);
+    return n;
+}
+
 // Builds the content of this node from the tree's tokens. A closing tag moves
 // to the current element's parent; one with no open element above this node
 // is ignored.
@@ -488,19 +516,43 @@ void TtavXMLNode::BuildFromTokens() {
             size_t n = static_cast<size_t>(q2 - v);
             if (amp)
                 n = xmldetail::UnescapeInPlace(v, n);
-            TtavXMLAttribute* a = tree.NewAttribute();
+            TtavXMLAttribute* a = tree.m_attributePool->Take();
             a->m_name.BorrowFresh(nb, static_cast<size_t>(ne - nb));
             a->m_text.BorrowFresh(v, n);
             scratch.push_back(a);
             pos = q2 + 1;
         }
         if (!scratch.empty()) {
-            node->m_attributes.assign(scratch.begin(), scratch.end());
+            node->m_attributes.Borrow(tree.m_attributeBlocks->Copy(scratch.data(), scratch.size()),
+                                      scratch.size());
             scratch.clear();
         }
     };
+
+    // The children of the open elements, innermost last: each open element's
+    // run starts at its First. A closed element's run goes into one block of
+    // the tree's, so the build makes no list per node.
+    struct TOpen {
+        TtavXMLNode* node;
+        size_t first;
+    };
+    std::vector<TtavXMLNode*> pending;
+    std::vector<TOpen> open;
+    pending.reserve(64);
+    open.reserve(16);
+    open.push_back({this, 0});
+    auto close = [&] {
+        const TOpen o = open.back();
+        const size_t n = pending.size() - o.first;
+        o.node->m_children.Borrow(tree.m_childBlocks->Copy(pending.data() + o.first, n), n);
+        pending.resize(o.first);
+        open.pop_back();
+    };
+
     auto addTagChild = [&](TtavXMLNode* parent, const TXMLToken& t) {
-        TtavXMLNode* child = tree.NewNode(parent);
+        TtavXMLNode* child = tree.NewUnlinkedNode(parent);
+        child->m_index = static_cast<uint32_t>(pending.size() - open.back().first);
+        pending.push_back(child);
         char* b = T + t.begin;
         char* e = b + t.size;
         if (t.kind == xmldetail::tkOpen) {
@@ -523,41 +575,58 @@ void TtavXMLNode::BuildFromTokens() {
     };
 
     TtavXMLNode* current = this;
-    for (const TXMLToken& t : tokens) {
-        switch (t.kind) {
-        case xmldetail::tkOpen:
-            current = addTagChild(current, t);
-            break;
-        case xmldetail::tkClose:
-            if (current != this)
-                current = current->m_parent;
-            break;
-        case xmldetail::tkEmpty:
-            addTagChild(current, t);
-            break;
-        case xmldetail::tkText: {
-            char* b = T + t.begin;
-            char* e = JoinLineBreaks(b, b + t.size);
-            current->m_value.Borrow(b, xmldetail::UnescapeInPlace(b, static_cast<size_t>(e - b)));
-            current->m_valueIsInteger = false;
-            current->m_valueInt = 0;
-            current->m_valueKind = vkText;
-            break;
+    try {
+        for (const TXMLToken& t : tokens) {
+            switch (t.kind) {
+            case xmldetail::tkOpen:
+                current = addTagChild(current, t);
+                open.push_back({current, pending.size()});
+                break;
+            case xmldetail::tkClose:
+                if (current != this) {
+                    close();
+                    current = current->m_parent;
+                }
+                break;
+            case xmldetail::tkEmpty:
+                addTagChild(current, t);
+                break;
+            case xmldetail::tkText: {
+                char* b = T + t.begin;
+                char* e = JoinLineBreaks(b, b + t.size);
+                current->m_value.Borrow(b,
+                                        xmldetail::UnescapeInPlace(b, static_cast<size_t>(e - b)));
+                current->m_valueIsInteger = false;
+                current->m_valueInt = 0;
+                current->m_valueKind = vkText;
+                break;
+            }
+            case xmldetail::tkCData: {
+                char* b = T + t.begin;
+                char* e = b + t.size;
+                if (Find(b, e, '\r') || Find(b, e, '\t'))
+                    current->m_value.Assign(xmldetail::EscapeCData(std::string_view(b, t.size)));
+                else
+                    current->m_value.Borrow(b, t.size);
+                current->m_valueIsInteger = false;
+                current->m_valueInt = 0;
+                current->m_valueKind = vkCData;
+                break;
+            }
+            }
         }
-        case xmldetail::tkCData: {
-            char* b = T + t.begin;
-            char* e = b + t.size;
-            if (Find(b, e, '\r') || Find(b, e, '\t'))
-                current->m_value.Assign(xmldetail::EscapeCData(std::string_view(b, t.size)));
-            else
-                current->m_value.Borrow(b, t.size);
-            current->m_valueIsInteger = false;
-            current->m_valueInt = 0;
-            current->m_valueKind = vkCData;
-            break;
+    } catch (...) {
+        // What was built stays reachable, as it would without the blocks.
+        try {
+            while (!open.empty())
+                close();
+        } catch (...) {
         }
-        }
+        throw;
     }
+    // The end of the text closes every element still open, and this node.
+    while (!open.empty())
+        close();
 }
 
 void TtavXMLTree::BuildFromTokens() {
@@ -572,6 +641,9 @@ void TtavXMLTree::Parse(std::string text) {
     // that points into it goes now.
     ClearChildren();
     ClearAttributes();
+    // Every node is free now, so no list borrows from the last parse's blocks.
+    m_childBlocks->Clear();
+    m_attributeBlocks->Clear();
     m_name.Own();
     m_value.Own();
     m_text = xmldetail::NormalizeLines(std::move(text));

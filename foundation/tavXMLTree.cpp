@@ -112,6 +112,20 @@ std::string TtavXMLAttribute::ValueText() const {
     return m_isInteger ? std::to_string(m_int) : std::string(m_text.View());
 }
 
+namespace {
+
+std::string_view NumberView(int32_t value, TtavXMLNumberText& buffer) {
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec; // twelve bytes hold every 32-bit integer with its sign
+    return {buffer, static_cast<size_t>(end - buffer)};
+}
+
+} // namespace
+
+std::string_view TtavXMLAttribute::ValueView(TtavXMLNumberText& buffer) const {
+    return m_isInteger ? NumberView(m_int, buffer) : m_text.View();
+}
+
 // ---- TtavXMLNode ----
 
 TtavXMLNode::TtavXMLNode(Key, TtavXMLTree* tree, TtavXMLNode* parent)
@@ -129,8 +143,8 @@ void TtavXMLNode::Release() {
     m_valueInt = 0;
     m_name.Clear();
     m_value.Clear();
-    std::vector<TtavXMLNode*>().swap(m_children);
-    std::vector<TtavXMLAttribute*>().swap(m_attributes);
+    m_children.Clear();
+    m_attributes.Clear();
 }
 
 TtavXMLValue TtavXMLNode::GetValue() const {
@@ -152,6 +166,10 @@ void TtavXMLNode::SetValue(const TtavXMLValue& value) {
 
 std::string TtavXMLNode::ValueText() const {
     return m_valueIsInteger ? std::to_string(m_valueInt) : std::string(m_value.View());
+}
+
+std::string_view TtavXMLNode::ValueView(TtavXMLNumberText& buffer) const {
+    return m_valueIsInteger ? NumberView(m_valueInt, buffer) : m_value.View();
 }
 
 TtavXMLNode* TtavXMLNode::AddChild(std::string_view name, const TtavXMLValue& value) {
@@ -185,7 +203,7 @@ TtavXMLNode* TtavXMLNode::DeleteChild(TtavXMLNode* child) {
         m_children[child->m_index] != child)
         return nullptr;
     size_t at = child->m_index;
-    m_children.erase(m_children.begin() + static_cast<ptrdiff_t>(at));
+    m_children.erase(at);
     for (size_t i = at; i < m_children.size(); ++i)
         m_children[i]->m_index = static_cast<uint32_t>(i);
     m_tree->FreeSubtrees({child});
@@ -198,9 +216,7 @@ void TtavXMLNode::DeleteChildNamed(std::string_view name) {
 }
 
 void TtavXMLNode::ClearChildren() {
-    std::vector<TtavXMLNode*> children;
-    children.swap(m_children);
-    m_tree->FreeSubtrees(std::move(children));
+    m_tree->FreeSubtrees(m_children.Take());
 }
 
 TtavXMLNode* TtavXMLNode::FirstChild() const {
@@ -295,7 +311,9 @@ TtavXMLTree::TtavXMLTree()
     : TtavXMLNode(Key{}, this, nullptr),
       m_tokens(std::make_unique<std::vector<xmldetail::TXMLToken>>()),
       m_nodes(std::make_unique<xmldetail::TXMLPool<xmldetail::TXMLNodeSlot>>()),
-      m_attributePool(std::make_unique<xmldetail::TXMLPool<TtavXMLAttribute>>()) {}
+      m_attributePool(std::make_unique<xmldetail::TXMLPool<TtavXMLAttribute>>()),
+      m_childBlocks(std::make_unique<xmldetail::TXMLPtrArena<TtavXMLNode>>()),
+      m_attributeBlocks(std::make_unique<xmldetail::TXMLPtrArena<TtavXMLAttribute>>()) {}
 
 // The pools free every node and attribute, one after the other.
 TtavXMLTree::~TtavXMLTree() = default;
@@ -320,7 +338,7 @@ void TtavXMLTree::FreeAttributes(TtavXMLNode* node) {
         a->m_isInteger = false;
         m_attributePool->Give(a);
     }
-    std::vector<TtavXMLAttribute*>().swap(node->m_attributes);
+    node->m_attributes.Clear();
 }
 
 // Walks the subtree with a list of its own instead of the call stack, so a

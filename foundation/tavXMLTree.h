@@ -79,6 +79,67 @@ class TXMLText {
     uint32_t m_size = 0;
 };
 
+// The children or the attributes of a node. A parse puts every node's list
+// into blocks the tree keeps (borrowed), so it makes no allocation per node
+// and freeing the tree frees no list one by one; the first change copies a
+// borrowed list into storage of its own.
+template <class T> class TXMLPtrList {
+  public:
+    TXMLPtrList() = default;
+    TXMLPtrList(const TXMLPtrList&) = delete;
+    TXMLPtrList& operator=(const TXMLPtrList&) = delete;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T* const* begin() const { return m_data; }
+    T* const* end() const { return m_data + m_size; }
+    T* operator[](size_t i) const { return m_data[i]; }
+    T* front() const { return m_data[0]; }
+
+    // Points at Size pointers that outlive the list; the list must be empty.
+    void Borrow(T* const* data, size_t size) {
+        m_data = data;
+        m_size = size;
+    }
+    void push_back(T* t) {
+        Own();
+        m_own.push_back(t);
+        Sync();
+    }
+    void erase(size_t at) {
+        Own();
+        m_own.erase(m_own.begin() + static_cast<ptrdiff_t>(at));
+        Sync();
+    }
+    // Empties the list and gives its storage back.
+    void Clear() {
+        std::vector<T*>().swap(m_own);
+        m_data = nullptr;
+        m_size = 0;
+    }
+    // The pointers, moved out; the list is left empty.
+    std::vector<T*> Take() {
+        Own();
+        std::vector<T*> out = std::move(m_own);
+        Clear();
+        return out;
+    }
+
+  private:
+    void Own() {
+        if (m_data != m_own.data() || m_size != m_own.size())
+            m_own.assign(m_data, m_data + m_size);
+    }
+    void Sync() {
+        m_data = m_own.data();
+        m_size = m_own.size();
+    }
+
+    T* const* m_data = nullptr;
+    size_t m_size = 0;
+    std::vector<T*> m_own;
+};
+
 } // namespace xmldetail
 
 // The value of a node or attribute: an 8-bit string or a 32-bit signed
@@ -115,6 +176,9 @@ class TtavXMLValue {
     bool m_isInteger = false;
 };
 
+// Room for the decimal text of an integer value.
+using TtavXMLNumberText = char[12];
+
 // How a node's value is written.
 enum TtavXMLValueKind : uint8_t { vkText = 0, vkCData = 1 };
 
@@ -130,6 +194,9 @@ class TtavXMLAttribute {
     void SetValue(const TtavXMLValue& value);
     // The text of the value, as the writer writes it before escaping.
     std::string ValueText() const;
+    // The same text without a copy of a string value; an integer is written
+    // into Buffer. Valid while the attribute and Buffer are unchanged.
+    std::string_view ValueView(TtavXMLNumberText& buffer) const;
 
   private:
     friend class TtavXMLNode;
@@ -160,6 +227,9 @@ class TtavXMLNode {
     void SetValue(const TtavXMLValue& value);
     // The text of the value (an integer in decimal).
     std::string ValueText() const;
+    // The same text without a copy of a string value; an integer is written
+    // into Buffer. Valid while the node and Buffer are unchanged.
+    std::string_view ValueView(TtavXMLNumberText& buffer) const;
     TtavXMLValueKind ValueKind() const { return m_valueKind; }
     void SetValueKind(TtavXMLValueKind kind) { m_valueKind = kind; }
 
@@ -228,13 +298,14 @@ class TtavXMLNode {
     int32_t m_valueInt = 0;
     xmldetail::TXMLText m_name;
     xmldetail::TXMLText m_value;
-    std::vector<TtavXMLNode*> m_children;
-    std::vector<TtavXMLAttribute*> m_attributes;
+    xmldetail::TXMLPtrList<TtavXMLNode> m_children;
+    xmldetail::TXMLPtrList<TtavXMLAttribute> m_attributes;
 };
 
 namespace xmldetail {
 struct TXMLToken;
 template <class T> class TXMLPool;
+template <class T> class TXMLPtrArena;
 } // namespace xmldetail
 
 // The document. Its children are the top-level elements, so the document
@@ -265,6 +336,8 @@ class TtavXMLTree : public TtavXMLNode {
     void Parse(std::string text);
     void Tokenize();
     TtavXMLNode* NewNode(TtavXMLNode* parent);
+    // A node of Parent that is not yet in Parent's children (the build links it).
+    TtavXMLNode* NewUnlinkedNode(TtavXMLNode* parent);
     TtavXMLAttribute* NewAttribute();
     // Frees the nodes with their subtrees.
     void FreeSubtrees(std::vector<TtavXMLNode*> pending);
@@ -275,6 +348,9 @@ class TtavXMLTree : public TtavXMLNode {
     std::unique_ptr<xmldetail::TXMLPool<xmldetail::TXMLNodeSlot>> m_nodes;
     std::unique_ptr<xmldetail::TXMLPool<TtavXMLAttribute>> m_attributePool;
     std::vector<TtavXMLAttribute*> m_scratch; // attributes of the tag being parsed
+    // The blocks of the lists a parse borrows; emptied with the next parse.
+    std::unique_ptr<xmldetail::TXMLPtrArena<TtavXMLNode>> m_childBlocks;
+    std::unique_ptr<xmldetail::TXMLPtrArena<TtavXMLAttribute>> m_attributeBlocks;
 };
 
 } // namespace diradev

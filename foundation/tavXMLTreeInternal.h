@@ -4,6 +4,7 @@
 
 #include "foundation/tavXMLTree.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,7 @@ struct TXMLToken {
 
 // A node as the tree's pool holds it: constructed once per slot, released and
 // set up again when the slot is reused.
-struct TXMLNodeSlot : TtavXMLNode {
+struct TXMLNodeSlot final : TtavXMLNode {
     TXMLNodeSlot() : TtavXMLNode(Key{}, nullptr, nullptr) {}
     void Init(TtavXMLTree* tree, TtavXMLNode* parent) {
         m_tree = tree;
@@ -35,34 +36,92 @@ struct TXMLNodeSlot : TtavXMLNode {
 };
 
 // Stable storage for the nodes or attributes of one tree. Objects never move;
-// freed ones are kept for reuse and all die with the pool, one after the
-// other, so freeing a deep tree does not recurse.
+// a slot is constructed when it is first taken, freed ones are kept for reuse,
+// and all die with the pool, one after the other, so freeing a deep tree does
+// not recurse.
 template <class T> class TXMLPool {
   public:
+    TXMLPool() = default;
+    TXMLPool(const TXMLPool&) = delete;
+    TXMLPool& operator=(const TXMLPool&) = delete;
+    ~TXMLPool() {
+        for (size_t c = 0; c < m_chunks.size(); ++c) {
+            Chunk& chunk = m_chunks[c];
+            T* end = c + 1 == m_chunks.size() ? m_next : chunk.data + chunk.size;
+            for (T* t = chunk.data; t != end; ++t)
+                std::destroy_at(t);
+            std::allocator<T>().deallocate(chunk.data, chunk.size);
+        }
+    }
+
     T* Take() {
         if (!m_free.empty()) {
             T* t = m_free.back();
             m_free.pop_back();
             return t;
         }
-        if (m_next == m_end) {
-            size_t n = m_chunks.empty() ? 64 : std::min<size_t>(m_size * 2, 8192);
-            m_chunks.push_back(std::make_unique<T[]>(n));
-            m_size = n;
-            m_next = m_chunks.back().get();
-            m_end = m_next + n;
-        }
-        return m_next++;
+        if (m_next == m_end) [[unlikely]]
+            Grow();
+        // The slot counts as constructed only once its constructor is through.
+        T* t = std::construct_at(m_next);
+        ++m_next;
+        return t;
     }
     // The object must already be released (its own memory given back).
     void Give(T* t) { m_free.push_back(t); }
 
   private:
-    std::vector<std::unique_ptr<T[]>> m_chunks;
+    void Grow() {
+        size_t n = m_chunks.empty() ? 64 : std::min<size_t>(m_chunks.back().size * 2, 8192);
+        m_chunks.reserve(m_chunks.size() + 1);
+        m_chunks.push_back({std::allocator<T>().allocate(n), n});
+        m_next = m_chunks.back().data;
+        m_end = m_next + n;
+    }
+
+    struct Chunk {
+        T* data;
+        size_t size;
+    };
+    std::vector<Chunk> m_chunks;
     std::vector<T*> m_free;
-    T* m_next = nullptr;
+    T* m_next = nullptr; // the first unconstructed slot of the last chunk
     T* m_end = nullptr;
-    size_t m_size = 0;
+};
+
+// Blocks of pointers for the lists of a parse, copied in one by one and freed
+// all at once.
+template <class T> class TXMLPtrArena {
+  public:
+    T* const* Copy(T* const* data, size_t size) {
+        if (size == 0)
+            return nullptr;
+        if (size > m_left) {
+            size_t n = std::max<size_t>(
+                size, m_chunks.empty() ? 256 : std::min<size_t>(m_chunkSize * 2, 16384));
+            m_chunks.push_back(std::make_unique_for_overwrite<T*[]>(n));
+            m_chunkSize = n;
+            m_next = m_chunks.back().get();
+            m_left = n;
+        }
+        T** at = m_next;
+        std::copy(data, data + size, at);
+        m_next += size;
+        m_left -= size;
+        return at;
+    }
+    void Clear() {
+        m_chunks.clear();
+        m_next = nullptr;
+        m_left = 0;
+        m_chunkSize = 0;
+    }
+
+  private:
+    std::vector<std::unique_ptr<T*[]>> m_chunks;
+    T** m_next = nullptr;
+    size_t m_left = 0;
+    size_t m_chunkSize = 0;
 };
 
 // Text helpers of the reader and writer.

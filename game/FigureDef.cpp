@@ -87,20 +87,37 @@ RefPtr<IFigure> TFigure::FindInMaster(const std::string& number) {
 void TFigure::Create(TtavXMLNode* element) {
     if (!element)
         throw EParseError("A figure needs an element to be read from");
-    std::array<std::string, fvCount> values;
-    VisitValues<fvCount>(element, FigValueNames(),
-                         [&](int slot, std::string value) { values[slot] = std::move(value); });
-
-    for (int i = 0; i < FigureFieldCount; ++i)
-        if (!values[i].empty())
-            Fields[i] = values[i];
+    // A field keeps its text when the element gives it an empty one.
+    std::string sculpt, tip, tip2, keywords, fixedAbilities;
+    VisitValues<fvCount>(element, FigValueNames(), [&](int slot, std::string_view value) {
+        switch (slot) {
+        case fvTip:
+            tip = value;
+            break;
+        case fvTip2:
+            tip2 = value;
+            break;
+        case fvKeywords:
+            keywords = value;
+            break;
+        case fvFixedAbilities:
+            fixedAbilities = value;
+            break;
+        default:
+            if (slot == 8)
+                sculpt = value;
+            if (!value.empty())
+                Fields[static_cast<size_t>(slot)] = value;
+            break;
+        }
+    });
     SculptFamily = NewStringList();
-    Sculpt = values[8];
-    Tip = values[fvTip];
-    Tip2 = values[fvTip2];
+    Sculpt = std::move(sculpt);
+    Tip = std::move(tip);
+    Tip2 = std::move(tip2);
 
     FlavorText.clear();
-    Keywords = values[fvKeywords];
+    Keywords = std::move(keywords);
     if (const TtavXMLNode* flavor = element->FindChild("flavor")) {
         size_t n = flavor->ChildCount();
         size_t i = 0;
@@ -115,7 +132,7 @@ void TFigure::Create(TtavXMLNode* element) {
 
     SetRank(RankOfText(Fields[6]));
     Factions = FactionsOfText("\"" + Fields[7] + "\"");
-    FixedAbilities = FixedAbilitiesFromText(values[fvFixedAbilities]);
+    FixedAbilities = FixedAbilitiesFromText(fixedAbilities);
     Fields[8].clear();
     ReleaseIndex = ReleaseFromNumber(Fields[3]);
     Fields[31] = std::string(ReleaseNames[ReleaseIndex]);

@@ -129,6 +129,12 @@ void TFigureBR::ReadDial(TtavXMLNode* element) {
     const TValueNames& names = StatsValueNames();
     int32_t repairMarks = 0;
     int32_t clicksBeforeRepairMark = 0;
+    size_t clicks = 0;
+    for (size_t c = 0, n = element->ChildCount(); c < n; ++c)
+        clicks += element->Child(c)->NameView() == "stats";
+    ClickStats.reserve(ClickStats.size() + clicks);
+    ClickExhaustive.reserve(ClickExhaustive.size() + clicks);
+    ClickAbilities.reserve(ClickAbilities.size() + clicks);
     for (size_t c = 0, n = element->ChildCount(); c < n; ++c) {
         const TtavXMLNode* stats = element->Child(c);
         if (stats->NameView() != "stats")
@@ -137,7 +143,7 @@ void TFigureBR::ReadDial(TtavXMLNode* element) {
         click.fill(StatNoValue);
         TExhaustiveStatAbilitiesSet exhaustive;
         TSimpleStatAbilitiesSet simple;
-        VisitValues<StatsSlotCount>(stats, names, [&](int slot, const std::string& value) {
+        VisitValues<StatsSlotCount>(stats, names, [&](int slot, std::string_view value) {
             if (slot < StatCount) {
                 int32_t v;
                 if (TryStrToInt(value, v))

@@ -202,6 +202,7 @@ void TFigList::Load(const std::string& fileName) {
         }
     });
     m_savedText = SaveToXml()->GetText();
+    m_savedContent.reset();
     m_modified = false;
 }
 
@@ -236,19 +237,31 @@ RefPtr<IStringHash> TFigList::ReadCounts(TtavXMLTree& tree) {
     return counts;
 }
 
-RefPtr<IStringList> TFigList::SaveToXml() {
-    std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText("<army/>");
-    TtavXMLNode* army = tree->FirstChild();
-    if (!m_notes.empty())
-        army->ForceAttribute("notes")->SetValue(m_notes);
-    if (m_pointLimit != 0)
-        army->ForceAttribute("pointlimit")->SetValue(std::to_string(m_pointLimit));
-    for (int32_t i = LowIndex(); i <= HighIndex(); ++i) {
+TFigList::TContent TFigList::CurrentContent() {
+    TContent content;
+    content.Notes = m_notes;
+    content.PointLimit = m_pointLimit;
+    const int32_t high = HighIndex();
+    content.Counts.reserve(static_cast<size_t>(std::max<int32_t>(0, high + 1)));
+    for (int32_t i = LowIndex(); i <= high; ++i) {
         int32_t count = CountAt(i);
         if (count == 0)
             continue;
+        content.Counts.emplace_back(FigureAt(i)->GetNumber(), count);
+    }
+    return content;
+}
+
+RefPtr<IStringList> TFigList::ContentToXml(const TContent& content) {
+    std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText("<army/>");
+    TtavXMLNode* army = tree->FirstChild();
+    if (!content.Notes.empty())
+        army->ForceAttribute("notes")->SetValue(content.Notes);
+    if (content.PointLimit != 0)
+        army->ForceAttribute("pointlimit")->SetValue(std::to_string(content.PointLimit));
+    for (const auto& [number, count] : content.Counts) {
         TtavXMLNode* figure = army->AddChild("figure");
-        figure->ForceAttribute("id")->SetValue(FigureAt(i)->GetNumber());
+        figure->ForceAttribute("id")->SetValue(number);
         figure->ForceAttribute("count")->SetValue(std::to_string(count));
     }
     RefPtr<IStringList> text = NewStringList();
@@ -256,17 +269,36 @@ RefPtr<IStringList> TFigList::SaveToXml() {
     return text;
 }
 
+RefPtr<IStringList> TFigList::SaveToXml() {
+    return ContentToXml(CurrentContent());
+}
+
+void TFigList::KeepSavedContent() {
+    m_savedContent = std::make_unique<TContent>(CurrentContent());
+    m_savedText.clear();
+}
+
+const std::string& TFigList::SavedText() const {
+    if (m_savedContent) {
+        m_savedText = ContentToXml(*m_savedContent)->GetText();
+        m_savedContent.reset();
+    }
+    return m_savedText;
+}
+
 void TFigList::Save() {
     std::string text = SaveToXml()->GetText();
     WriteFileAtomic(m_fileName, text);
     m_savedText = std::move(text);
+    m_savedContent.reset();
     m_modified = false;
 }
 
 void TFigList::AskToSaveChanges() {
-    if (m_savedText.empty() || m_savedText == SaveToXml()->GetText())
+    const std::string& savedText = SavedText();
+    if (savedText.empty() || savedText == SaveToXml()->GetText())
         return;
-    std::unique_ptr<TtavXMLTree> saved = TtavXMLTree::CreateFromText(m_savedText);
+    std::unique_ptr<TtavXMLTree> saved = TtavXMLTree::CreateFromText(savedText);
     RefPtr<IStringHash> savedCounts = ReadCounts(*saved);
     RefPtr<IStringList> lines = NewStringList();
     // The master list's indexes are those of the number index.

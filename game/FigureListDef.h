@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace diradev {
 
@@ -75,7 +77,8 @@ class TFigList : public TInterfacedObject<IFigList> {
     void AskToSaveChanges();
 
     const std::string& FileName() const { return m_fileName; }
-    const std::string& SavedText() const { return m_savedText; }
+    // The text of the last load or save (empty before either).
+    const std::string& SavedText() const;
     bool Modified() const { return m_modified; }
     const std::string& Notes() const { return m_notes; }
     void SetNotes(const std::string& notes) { m_notes = notes; }
@@ -88,6 +91,21 @@ class TFigList : public TInterfacedObject<IFigList> {
   protected:
     ~TFigList() override = default;
 
+    // What the file form of a list holds: notes, limit and the non-zero
+    // counts by figure number, in the order of the number index.
+    struct TContent {
+        std::string Notes;
+        int32_t PointLimit = 0;
+        std::vector<std::pair<std::string, int32_t>> Counts;
+    };
+    TContent CurrentContent();
+    static RefPtr<IStringList> ContentToXml(const TContent& content);
+    // Keeps the current content as the saved state; its text is written when
+    // first asked for. The same text as taking it now, for a list that keeps
+    // this SaveToXml: the content is what the text is made of, copied as it
+    // stands.
+    void KeepSavedContent();
+
     // Whether the change check leaves out derived figures, whose counts follow their base.
     virtual bool SharesDerivedCounts() const { return false; }
     // Runs work inside one update of the listeners; the update is closed also
@@ -98,7 +116,9 @@ class TFigList : public TInterfacedObject<IFigList> {
 
     RefPtr<IStringHash> m_counts;
     std::string m_fileName;
-    std::string m_savedText;
+    mutable std::string m_savedText;
+    // The saved state not yet written out as m_savedText.
+    mutable std::unique_ptr<TContent> m_savedContent;
     RefPtr<IListenerManager> m_listeners;
     bool m_modified = false;
     std::string m_notes;

@@ -8,6 +8,7 @@
 #include "game/brconsts.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace diradev {
 
@@ -42,7 +43,9 @@ RefPtr<TFigListMaster> TFigListMaster::Create(std::string_view text) {
         std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText(text);
         list->LoadFromXml(*tree);
     });
-    list->m_savedText = list->SaveToXml()->GetText();
+    // The saver never saves the master, so its saved text is written only
+    // when a change check asks for it.
+    list->KeepSavedContent();
     return list;
 }
 
@@ -67,26 +70,29 @@ void TFigListMaster::LoadFromXml(TtavXMLTree& tree) {
         numbers->Sort();
         SetFigureNumberIndex(numbers);
 
+        // The passes below change figures, never the pool or the index, so
+        // the figures are looked up once.
         const int32_t count = numbers->Count();
-        for (int32_t i = 0; i < count; ++i) {
-            RefPtr<IFigure> figure = FigureAt(i);
+        std::vector<RefPtr<IFigure>> figures;
+        figures.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            figures.push_back(FigureAt(i));
+        for (const RefPtr<IFigure>& figure : figures) {
             if (figure->IsDerived())
                 continue;
             if (RefPtr<IFigure> sculpt = Find(figure->GetSculptOrNumber()))
                 if (RefPtr<IStringList> family = sculpt->GetSculptFamily())
                     family->Add(figure->GetNumber());
         }
-        for (int32_t i = 0; i < count; ++i)
-            if (RefPtr<IStringList> family = FigureAt(i)->GetSculptFamily())
+        for (const RefPtr<IFigure>& figure : figures)
+            if (RefPtr<IStringList> family = figure->GetSculptFamily())
                 family->Sort();
         // Every sculpt name is taken before pilots replace names.
-        for (int32_t i = 0; i < count; ++i) {
-            RefPtr<IFigure> figure = FigureAt(i);
+        for (const RefPtr<IFigure>& figure : figures) {
             if (RefPtr<IFigure> sculpt = Find(figure->GetSculptOrNumber()))
                 figure->SetFieldText(8, sculpt->GetFieldText(4));
         }
-        for (int32_t i = 0; i < count; ++i) {
-            RefPtr<IFigure> figure = FigureAt(i);
+        for (const RefPtr<IFigure>& figure : figures) {
             std::string pilot = figure->GetFieldText(5);
             if (pilot.empty())
                 continue;

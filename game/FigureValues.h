@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -87,17 +88,26 @@ class TValueNames {
 
 // Calls visit(slot, value) once for every slot whose name the element
 // carries, children first, so that a child wins over an attribute and the
-// first of several equal names wins. Slots must lie below N.
+// first of several equal names wins. Slots must lie below N. The value is a
+// view of the element's text when visit takes a std::string_view, valid
+// during the call only; else a std::string.
 template <size_t N, class Visit>
 void VisitValues(const TtavXMLNode* element, const TValueNames& names, Visit&& visit) {
     std::bitset<N> seen;
+    TtavXMLNumberText number;
+    auto give = [&](int slot, std::string_view value) {
+        if constexpr (std::is_invocable_v<Visit&, int, std::string_view>)
+            visit(slot, value);
+        else
+            visit(slot, std::string(value));
+    };
     for (size_t i = 0, n = element->ChildCount(); i < n; ++i) {
         const TtavXMLNode* child = element->Child(i);
         int slot = names.Find(child->NameView());
         if (slot < 0 || static_cast<size_t>(slot) >= N || seen[slot])
             continue;
         seen[slot] = true;
-        visit(slot, child->ValueText());
+        give(slot, child->ValueView(number));
     }
     for (size_t i = 0, n = element->AttributeCount(); i < n; ++i) {
         const TtavXMLAttribute* attribute = element->Attribute(i);
@@ -105,7 +115,7 @@ void VisitValues(const TtavXMLNode* element, const TValueNames& names, Visit&& v
         if (slot < 0 || static_cast<size_t>(slot) >= N || seen[slot])
             continue;
         seen[slot] = true;
-        visit(slot, attribute->ValueText());
+        give(slot, attribute->ValueView(number));
     }
 }
 

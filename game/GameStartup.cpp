@@ -3,6 +3,7 @@
 #include "foundation/config.h"
 #include "game/GlobalSingletons_BR.h"
 #include "platform/Files.h"
+#include "platform/Resources.h"
 
 namespace diradev {
 
@@ -12,6 +13,14 @@ void StartGame(const std::optional<std::string>& dataFile) {
         data = ReadFile(*dataFile);
     Game = CreateGame(std::move(data));
     GetConfig()->SetStatType(1);
+}
+
+RefPtr<IFigList> ReadMasterList() {
+    if (!Game)
+        throw Exception("The master list needs the game");
+    RefPtr<IFigList> list = Game->GetMasterList();
+    ReleaseResourceMemory("DEREDURUVO");
+    return list;
 }
 
 void StopGame() {

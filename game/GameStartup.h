@@ -3,6 +3,8 @@
 // shows is what the saver would show.
 #pragma once
 
+#include "game/GlobalSingletons.h"
+
 #include <optional>
 #include <string>
 
@@ -13,6 +15,12 @@ namespace diradev {
 // file's bytes instead of the embedded figure data (EFileError when it cannot
 // be read; nothing is started then).
 void StartGame(const std::optional<std::string>& dataFile = std::nullopt);
+
+// Reads Game's master list now rather than on its first use, and hands back
+// the memory of the embedded figure data, which nothing reads again. A
+// program calls it before it builds its windows, so that the reading's
+// temporary memory is reused by them instead of adding to the peak.
+RefPtr<IFigList> ReadMasterList();
 
 // Clears Game and drops the configuration store.
 void StopGame();

@@ -132,9 +132,12 @@ RefPtr<IFigList> TGame::GetMasterList() {
         return {};
     m_buildingMaster = true;
     try {
-        std::string text = m_figureData ? *m_figureData : std::string(ResourceData("DEREDURUVO"));
+        std::string_view text =
+            m_figureData ? std::string_view(*m_figureData) : ResourceData("DEREDURUVO");
         // The text ends at the first zero byte, as a zero-terminated buffer would.
-        text.resize(std::strlen(text.c_str()));
+        if (const void* zero = std::memchr(text.data(), 0, text.size()))
+            text =
+                text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
         m_master = TFigListMaster::Create(text);
         for (int32_t i = 0; i < m_master->Count(); ++i)
             m_master->FigureAt(i)->AfterLoad();

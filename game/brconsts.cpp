@@ -4,9 +4,13 @@
 
 #include "foundation/StringList.h"
 #include "platform/AsciiText.h"
+#include "platform/Collation.h"
 
 #include <algorithm>
 #include <charconv>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace diradev {
 
@@ -242,13 +246,106 @@ static_assert(std::all_of(StatMarks.begin(), StatMarks.end(), [](const TStatMark
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The names of one table in the order of the list comparison, sorted once.
+// Names equal under that comparison lie side by side, so the names a text
+// equals are one run found by binary search: a few comparisons per text
+// instead of one per name, with the same answer.
+class TCollatedNames {
+  public:
+    struct TName {
+        std::string_view Text;
+        int Ordinal;
+    };
+
+    template <class NameAt> TCollatedNames(int count, NameAt nameAt) {
+        m_names.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            m_names.push_back({nameAt(i), i});
+        // Lower-cased byte order is nearly always the collation order already:
+        // checking that costs one comparison per name, a sort many more.
+        std::sort(m_names.begin(), m_names.end(),
+                  [](const TName& a, const TName& b) { return LowerLess(a.Text, b.Text); });
+        if (!CheckOrder()) {
+            std::stable_sort(m_names.begin(), m_names.end(), [](const TName& a, const TName& b) {
+                return CompareText(a.Text, b.Text) < 0;
+            });
+            CheckOrder();
+        }
+    }
+
+    // Calls include(ordinal) for every name that compares equal to the text.
+    template <class Include> void ForEachEqual(std::string_view text, Include include) const {
+        auto at = std::lower_bound(
+            m_names.begin(), m_names.end(), text,
+            [](const TName& e, std::string_view t) { return CompareText(e.Text, t) < 0; });
+        for (; at != m_names.end() && CompareText(at->Text, text) == 0; ++at)
+            include(at->Ordinal);
+    }
+
+    // Calls include(ordinal) for every name that an entry of the comma text equals.
+    template <class Include> void ForEachNamed(const std::string& text, Include include) const {
+        auto list = NewStringList();
+        list->SetCommaText(text);
+        for (int32_t i = 0, n = list->Count(); i < n; ++i)
+            ForEachEqual(list->GetItem(i), include);
+    }
+
+    const std::vector<TName>& Sorted() const { return m_names; }
+    // Whether names that compare equal are always the same bytes: then every
+    // sort of some of the names gives one and the same sequence of texts.
+    bool Unambiguous() const { return m_unambiguous; }
+
+  private:
+    // Whether the names are in collation order; notes on the way whether two
+    // neighbours compare equal without being the same bytes.
+    bool CheckOrder() {
+        m_unambiguous = true;
+        for (size_t i = 1; i < m_names.size(); ++i) {
+            int c = CompareText(m_names[i - 1].Text, m_names[i].Text);
+            if (c > 0)
+                return false;
+            if (c == 0 && m_names[i - 1].Text != m_names[i].Text)
+                m_unambiguous = false;
+        }
+        return true;
+    }
+
+    static bool LowerLess(std::string_view a, std::string_view b) {
+        auto lower = [](char c) {
+            return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        };
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](char x, char y) { return lower(x) < lower(y); });
+    }
+
+    std::vector<TName> m_names;
+    bool m_unambiguous = true;
+};
+
+} // namespace
+
 std::string SimpleAbilitiesToText(const TSimpleStatAbilitiesSet& abilities) {
+    static const TCollatedNames captions(
+        StatAbilitiesSimpleCount, [](int i) { return StatAbilitiesSimpleDetails[i].Caption; });
+    std::string out;
+    if (captions.Unambiguous()) {
+        // The set's captions in the order sorting them would give.
+        for (const TCollatedNames::TName& caption : captions.Sorted()) {
+            if (!abilities.ContainsOrdinal(caption.Ordinal))
+                continue;
+            if (!out.empty())
+                out += ", ";
+            out += caption.Text;
+        }
+        return out;
+    }
     auto list = NewStringList();
     for (int i = 0; i < StatAbilitiesSimpleCount; ++i)
         if (abilities.ContainsOrdinal(i))
             list->Add(std::string(StatAbilitiesSimpleDetails[i].Caption));
     list->Sort();
-    std::string out;
     for (int i = 0; i < list->Count(); ++i) {
         if (i > 0)
             out += ", ";
@@ -258,22 +355,19 @@ std::string SimpleAbilitiesToText(const TSimpleStatAbilitiesSet& abilities) {
 }
 
 TSimpleStatAbilitiesSet SimpleAbilitiesFromText(const std::string& text) {
-    auto list = NewStringList();
-    list->SetCommaText(text);
+    static const TCollatedNames ids(StatAbilitiesSimpleCount,
+                                    [](int i) { return StatAbilitiesSimpleDetails[i].Id; });
     TSimpleStatAbilitiesSet out;
-    for (int i = 0; i < StatAbilitiesSimpleCount; ++i)
-        if (list->IndexOf(std::string(StatAbilitiesSimpleDetails[i].Id)) >= 0)
-            out.IncludeOrdinal(i);
+    ids.ForEachNamed(text, [&](int ordinal) { out.IncludeOrdinal(ordinal); });
     return out;
 }
 
 TExhaustiveStatAbilitiesSet ExhaustiveAbilitiesFromText(const std::string& text) {
-    auto list = NewStringList();
-    list->SetCommaText(text);
+    static const TCollatedNames tokens(StatAbilitiesExhaustiveCount, [](int i) {
+        return StatAbilitiesExhaustiveDetails[i].Token;
+    });
     TExhaustiveStatAbilitiesSet out;
-    for (int i = 0; i < StatAbilitiesExhaustiveCount; ++i)
-        if (list->IndexOf(std::string(StatAbilitiesExhaustiveDetails[i].Token)) >= 0)
-            out.IncludeOrdinal(i);
+    tokens.ForEachNamed(text, [&](int ordinal) { out.IncludeOrdinal(ordinal); });
     return out;
 }
 

@@ -3,7 +3,11 @@
 #include "foundation/Exception.h"
 #include "platform/ResourceTable.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace diradev {
 
@@ -67,6 +71,21 @@ std::string_view ResourceData(std::string_view name) {
         throw EResNotFound(
             Format("Resource %.*s not found", static_cast<int>(name.size()), name.data()));
     return *data;
+}
+
+void ReleaseResourceMemory(std::string_view name) {
+    const auto data = FindResource(name);
+    if (!data || data->empty())
+        return;
+    // Only whole pages inside the resource: its neighbours keep theirs.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data->data());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t last = (start + data->size()) / page * page;
+    // The pages are read-only copies of the executable's file, so dropping
+    // them loses nothing; a failure only leaves them where they are.
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 std::vector<TResourceInfo> ListResources() {

@@ -31,6 +31,12 @@ bool ResourceExists(std::string_view name);
 // The bytes of the named resource; raises EResNotFound when there is none.
 std::string_view ResourceData(std::string_view name);
 
+// Hands the memory pages that hold the named resource back to the system, for
+// a resource read once at start (the figure data): they stop counting
+// towards the process's memory, and should it be read again after all, the
+// same bytes are read back from the executable. Nothing for an unknown name.
+void ReleaseResourceMemory(std::string_view name);
+
 // Every embedded resource, ordered by name without regard to case.
 std::vector<TResourceInfo> ListResources();
 

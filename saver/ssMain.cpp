@@ -7,6 +7,7 @@
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/MouseCapture.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/WindowPlacement.h"
 #include "saver/SaverCard.h"
 #include "saver/SaverGame.h"
@@ -16,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
@@ -52,6 +54,15 @@ std::int32_t NonZeroStep() {
     while (d == 0)
         d = rr(-3, 3);
     return d;
+}
+
+// A window that shows nothing but black is filled by the X server: this
+// process then keeps no picture of the whole screen (several MB) and paints
+// nothing when the card uncovers a part of it. Elsewhere Qt paints it.
+void FillBlackByServer(QWidget* window) {
+    window->winId();
+    if (LeaveBlackToServer(window))
+        window->setUpdatesEnabled(false);
 }
 
 } // namespace
@@ -120,6 +131,14 @@ void TScrnFrm::FormCreate(TComponent&) {
         if (Embedded()) {
             // The daemon owns the input and ends the run with a signal.
             m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
+            // The host reports its changes: no question to the server each tick.
+            m_host->WatchChanges();
+            if (m_host->ConnectionFd() >= 0) {
+                m_hostWatch = std::make_unique<QSocketNotifier>(m_host->ConnectionFd(),
+                                                                QSocketNotifier::Read);
+                QObject::connect(m_hostWatch.get(), &QSocketNotifier::activated, Widget(),
+                                 [this] { Guarded([this] { HostChanged(); }); });
+            }
             m_hostSize = m_host->WindowRect().size();
             EmbedInForeignWindow(Widget(), HostWindow);
             SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
@@ -178,6 +197,7 @@ void TScrnFrm::FormShow(TComponent&) {
         m_hook = TComponent::Create<TApplicationEvents>(this);
         m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
         ShowCursor(false);
+        FillBlackByServer(Widget());
     }
     FDeltaX = NonZeroStep();
     FDeltaY = NonZeroStep();
@@ -201,10 +221,16 @@ void TScrnFrm::FormShow(TComponent&) {
     tmrMove->SetEnabled(true);
     tmrPage->SetEnabled(true);
 
-    if (!Embedded())
-        // Activation is not reported for a window that bypasses the window
-        // manager; take it as soon as the window is up.
-        QTimer::singleShot(0, Widget(), [this] { FormActivate(*this); });
+    QTimer::singleShot(0, Widget(), [this] {
+        if (Embedded())
+            // Nothing but black around the card: the server paints what it
+            // uncovers.
+            LeaveBlackToServer(Widget());
+        else
+            // Activation is not reported for a window that bypasses the
+            // window manager; take it as soon as the window is up.
+            FormActivate(*this);
+    });
 }
 
 void TScrnFrm::FormActivate(TComponent&) {
@@ -213,6 +239,8 @@ void TScrnFrm::FormActivate(TComponent&) {
     m_covering = true;
     // Maximised: the borderless window covers the primary screen.
     SetWindowState(wsMaximized);
+    // Nothing but black: the server paints what the drifting card uncovers.
+    LeaveBlackToServer(Widget());
     Widget()->grabKeyboard();
     CoverScreens();
     if (FCard)
@@ -232,6 +260,7 @@ void TScrnFrm::CoverScreens() {
         cover->setPalette(palette);
         cover->setAutoFillBackground(true);
         cover->setGeometry(screen->geometry());
+        FillBlackByServer(cover);
         cover->show();
         m_covers.emplace_back(cover);
     }
@@ -249,13 +278,13 @@ TForm* TScrnFrm::CreateStatCard() {
     // without a window manager, and its caption is where the figure's rank,
     // name and number stand: the card draws its own frame everywhere.
     card->SetDrawnFrame(true);
-    if (Embedded()) {
-        QWidget* w = card->Widget();
-        // Kept with the owner window already, so that showing it does not
-        // make a new native window.
-        w->setParent(Application().OwnerWindow(), w->windowFlags());
-        EmbedInWindow(w, Widget());
-    }
+    // The card's window lies inside this one: always above it, never the
+    // window manager's, and moved with one request a tick.
+    QWidget* w = card->Widget();
+    // Kept with the owner window already, so that showing it does not make
+    // a new native window.
+    w->setParent(Application().OwnerWindow(), w->windowFlags());
+    EmbedInWindow(w, Widget());
     return card;
 }
 
@@ -284,15 +313,16 @@ void TScrnFrm::FollowHost() {
     }
 }
 
+void TScrnFrm::HostChanged() {
+    // Asking the host for its rectangle may read further reports.
+    while (m_host && m_host->TakeChanges())
+        FollowHost();
+}
+
 void TScrnFrm::tmrMoveTimer(TComponent&) {
     if (!FCard)
         return;
-    if (Embedded()) {
-        FollowHost();
-        if (!FCard)
-            return;
-    }
-    MoveWindow(FCard->Widget(), FCard->Left() + FDeltaX, FCard->Top() + FDeltaY, FCard->Width(),
+    MoveWindow(*FCard, FCard->Left() + FDeltaX, FCard->Top() + FDeltaY, FCard->Width(),
                FCard->Height(), true);
     int left = FCard->Left();
     int top = FCard->Top();

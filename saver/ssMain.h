@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class QSocketNotifier;
+
 namespace diradev {
 
 // rr(a, b): for a <= b a + r(b - a), else b + r(a - b), where r(n) is uniform
@@ -58,6 +60,7 @@ class TScrnFrm : public TForm {
     bool Embedded() const;
     void CoverScreens();
     void FollowHost();
+    void HostChanged();
 
     QPoint FStartPoint;
     TForm* FCard = nullptr;
@@ -67,6 +70,7 @@ class TScrnFrm : public TForm {
     TApplicationEvents* m_hook = nullptr;
     bool m_covering = false;
     std::unique_ptr<TForeignWindow> m_host;
+    std::unique_ptr<QSocketNotifier> m_hostWatch;
     QSize m_hostSize;
     std::vector<QPointer<QWidget>> m_covers;
 };

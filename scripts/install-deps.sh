@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  libicu-dev libjpeg62-turbo-dev zlib1g-dev nlohmann-json3-dev
+  libicu-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev libx11-dev libxtst-dev
   fonts-liberation fonts-dejavu-core fontconfig
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils x11-xserver-utils xserver-xorg-video-dummy xdotool imagemagick
   xscreensaver
   python3 python3-pil
   libpugixml-dev

@@ -16,7 +16,12 @@ TImage::TImage(TComponent* owner) : TControl(owner, new ControlWidget<QWidget>(t
 }
 
 void TImage::PictureChanged() {
-    m_drawn = m_transparent ? m_picture.TransparentImage() : m_picture.Image();
+    // The same picture shown again keeps what was made of it for drawing.
+    const TDrawnFrom from{m_picture.Image().cacheKey(), m_picture.IsBitmap(), m_transparent};
+    if (m_picture.Empty() || !(from == m_drawnFrom)) {
+        m_drawn = m_transparent ? m_picture.TransparentImage() : m_picture.Image();
+        m_drawnFrom = m_picture.Empty() ? TDrawnFrom{} : from;
+    }
     if (m_autoSize && !m_picture.Empty())
         SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
     Invalidate();

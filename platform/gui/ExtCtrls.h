@@ -39,8 +39,17 @@ class TImage : public TControl {
   private:
     void PictureChanged();
 
+    // The picture m_drawn was made from.
+    struct TDrawnFrom {
+        qint64 Key = 0;
+        bool Bitmap = false;
+        bool Transparent = false;
+        bool operator==(const TDrawnFrom&) const = default;
+    };
+
     TPicture m_picture;
     QImage m_drawn; // the picture as drawn (with its background left out)
+    TDrawnFrom m_drawnFrom;
     bool m_center = false;
     bool m_stretch = false;
     bool m_transparent = false;

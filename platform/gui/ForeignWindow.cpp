@@ -101,6 +101,44 @@ QRect TForeignWindow::WindowRect() {
     return QRect(x - b, y - b, attrs.width + 2 * b, attrs.height + 2 * b);
 }
 
+bool TForeignWindow::WatchChanges() {
+    if (!m_display || m_handle == 0)
+        return false;
+    Display* d = D(m_display);
+    TErrorTrap trap(d);
+    // Our own selection on the window; its owner's stays as it is.
+    XSelectInput(d, m_handle, StructureNotifyMask);
+    return !trap.Failed();
+}
+
+int TForeignWindow::ConnectionFd() const {
+    return m_display ? ConnectionNumber(D(m_display)) : -1;
+}
+
+bool TForeignWindow::TakeChanges() {
+    if (!m_display)
+        return false;
+    Display* d = D(m_display);
+    bool changed = false;
+    // Reads what the socket holds without blocking.
+    while (XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        switch (e.type) {
+        case ConfigureNotify:
+        case DestroyNotify:
+        case UnmapNotify:
+        case MapNotify:
+        case ReparentNotify:
+            changed = changed || e.xany.window == m_handle;
+            break;
+        default:
+            break;
+        }
+    }
+    return changed;
+}
+
 int TForeignWindow::TextWidth(std::string_view text) {
     if (!IsWindow() || text.empty())
         return 0;

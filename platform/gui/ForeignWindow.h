@@ -39,6 +39,17 @@ class TForeignWindow {
     // Sends what was drawn to the display.
     void Flush();
 
+    // Asks the display to report the window's size changes, moves and end,
+    // so that nobody has to ask it again and again. False when it is not a
+    // window.
+    bool WatchChanges();
+    // The connection's file descriptor, readable when a report has come;
+    // -1 without a display.
+    int ConnectionFd() const;
+    // Takes every report that has come, without waiting: whether one said
+    // the window changed or went.
+    bool TakeChanges();
+
   private:
     void* m_display = nullptr; // Display*, kept out of this header
     std::uint32_t m_handle;

@@ -1,6 +1,7 @@
 #include "platform/gui/FormSnapshot.h"
 
 #include "foundation/Exception.h"
+#include "platform/PngEncoder.h"
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtText.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -35,20 +37,44 @@ QImage GrabFramedWindow(TForm& form) {
 
 void SavePng(const QImage& image, const std::string& path) {
     namespace fs = std::filesystem;
+    const QImage rgb = image.format() == QImage::Format_RGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
     const fs::path target(path);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(getpid());
-    if (!image.save(QString::fromStdString(temp.string()), "PNG")) {
+    auto fail = [&] {
         std::error_code ec;
         fs::remove(temp, ec);
-        throw EFileError("Cannot write " + path);
+        return EFileError("Cannot write " + path);
+    };
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw fail();
+    try {
+        // Straight into the file: no copy of the whole PNG is held.
+        EncodePng(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(), rgb.height(),
+                  static_cast<size_t>(rgb.bytesPerLine()) / 4,
+                  [&out](const char* data, size_t size) {
+                      if (!out.write(data, static_cast<std::streamsize>(size)))
+                          throw EFileError("write failed");
+                  });
+    } catch (const EFileError&) {
+        out.close();
+        throw fail();
+    } catch (...) {
+        out.close();
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw;
     }
+    out.close();
+    if (!out)
+        throw fail();
     std::error_code ec;
     fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw EFileError("Cannot write " + path);
-    }
+    if (ec)
+        throw fail();
 }
 
 } // namespace diradev

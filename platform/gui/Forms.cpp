@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "platform/gui/ControlWidget.h"
 #include "platform/gui/DialogFrame.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -26,6 +27,9 @@ namespace diradev {
 namespace {
 
 TApplication* g_application = nullptr;
+
+// Posted to a form's window to lay it out once after a run of child changes.
+const QEvent::Type kLayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 QAbstractEventDispatcher* Dispatcher() {
     return QAbstractEventDispatcher::instance();
@@ -97,30 +101,71 @@ void TForm::SetCaption(const std::string& caption) {
         m_drawnFrame->update();
 }
 
+bool TForm::Inside() const {
+    QWindow* handle = Widget()->windowHandle();
+    return handle && handle->parent();
+}
+
+QRect TForm::WindowGeometry() const {
+    QRect g = Widget()->geometry();
+    if (m_place)
+        g.moveTopLeft(*m_place);
+    return g;
+}
+
 QSize TForm::FrameExtra() const {
+    // Qt would take the window that holds an inner window for its frame.
+    if (Inside())
+        return QSize(0, 0);
     QWidget* w = Widget();
     return w->frameGeometry().size() - w->geometry().size();
 }
 
 int TForm::Left() const {
-    return Widget()->frameGeometry().x();
+    return Inside() ? WindowGeometry().x() : Widget()->frameGeometry().x();
 }
 int TForm::Top() const {
-    return Widget()->frameGeometry().y();
+    return Inside() ? WindowGeometry().y() : Widget()->frameGeometry().y();
 }
 int TForm::Width() const {
-    return Widget()->frameGeometry().width();
+    return Inside() ? Widget()->width() : Widget()->frameGeometry().width();
 }
 int TForm::Height() const {
-    return Widget()->frameGeometry().height();
+    return Inside() ? Widget()->height() : Widget()->frameGeometry().height();
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     QWidget* w = Widget();
+    if (Inside()) {
+        if (QSize(width, height) == w->size())
+            MoveInside(left, top);
+        else
+            ResizeWindow(width, height, QPoint(left, top));
+        return;
+    }
     QSize extra = FrameExtra();
     if (w->pos() != QPoint(left, top))
         w->move(left, top);
     ResizeWindow(width - extra.width(), height - extra.height());
+}
+
+void TForm::MoveInside(int left, int top) {
+    QWidget* w = Widget();
+    const QPoint place(left, top);
+    if (place == WindowGeometry().topLeft())
+        return;
+    // Through Qt every move of an inner window waits for the server, and
+    // each report of one costs several more round trips. A shown window
+    // goes with one request instead; the reports stop once Qt has heard
+    // that the window is on screen.
+    if (w->isVisible() && MoveNativeWindow(w, left, top)) {
+        m_place = place;
+        if (!m_structureStopped && w->windowHandle()->isExposed())
+            m_structureStopped = StopStructureEvents(w);
+        return;
+    }
+    m_place.reset();
+    w->setGeometry(QRect(place, w->size()));
 }
 
 int TForm::ClientWidth() const {
@@ -153,11 +198,18 @@ void TForm::SetClientHeight(int height) {
     SetClientSize(ClientWidth(), height);
 }
 
-void TForm::ResizeWindow(int width, int height) {
+void TForm::ResizeWindow(int width, int height, std::optional<QPoint> place) {
     QWidget* w = Widget();
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    w->resize(std::max(0, width), std::max(0, height));
+    const QSize size(std::max(0, width), std::max(0, height));
+    if (Inside()) {
+        // Qt's place may be older than a native move: it gets the real one.
+        w->setGeometry(QRect(place ? *place : WindowGeometry().topLeft(), size));
+        m_place.reset();
+    } else {
+        w->resize(size);
+    }
     ApplyFixedSize();
     UpdateScrollBars();
 }
@@ -208,7 +260,9 @@ void TForm::ApplyWindowFlags() {
     if (w->windowFlags() == f)
         return;
     bool shown = !w->isHidden();
-    QRect g = w->geometry();
+    QRect g = WindowGeometry();
+    m_place.reset();
+    m_structureStopped = false;
     w->setParent(w->parentWidget(), f);
     w->setGeometry(g);
     ApplyFixedSize();
@@ -329,7 +383,16 @@ void TForm::UpdateScrollBars() {
 }
 
 void TForm::ChildChanged(TControl&) {
-    UpdateScrollBars();
+    // Filling a form moves, shows and hides many controls in a row; the
+    // scroll range follows once, when the size is next asked for, before the
+    // next paint, or at the latest on the next turn of the message loop.
+    if (m_layoutQueued)
+        return;
+    m_layoutQueued = true;
+    if (!m_layoutPosted && Widget()) {
+        m_layoutPosted = true;
+        QCoreApplication::postEvent(Widget(), new QEvent(kLayoutEventType));
+    }
 }
 
 void TForm::ColorChanged() {
@@ -360,7 +423,9 @@ void TForm::ShowWindow() {
     TApplication* app = TApplication::Instance();
     QWidget* owner = (app && app->MainForm() != this) ? app->OwnerWindow() : nullptr;
     if (w->parentWidget() != owner) {
-        QRect g = w->geometry();
+        QRect g = WindowGeometry();
+        m_place.reset();
+        m_structureStopped = false;
         w->setParent(owner, w->windowFlags());
         w->setGeometry(g);
         ApplyFixedSize();
@@ -605,7 +670,17 @@ bool TForm::DialogKey(int key) {
 
 bool TForm::WidgetEvent(QWidget* widget, QEvent* event) {
     bool isWindow = widget == Widget();
+    if (event->type() == kLayoutEventType) {
+        m_layoutPosted = false;
+        FlushLayout();
+        return true;
+    }
     switch (event->type()) {
+    case QEvent::UpdateRequest:
+        // The window is about to be painted: its layout must be current.
+        if (isWindow)
+            FlushLayout();
+        return false;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier))

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@ inline constexpr TModalResult mrNo = 7;
 
 // A form: a top-level window whose client area holds controls at pixel
 // positions. Left, Top, Width and Height are those of the whole window with
-// its frame; ClientWidth and ClientHeight those of the client area.
+// its frame; ClientWidth and ClientHeight those of the client area. A form
+// whose window lies inside another window (EmbedInWindow) has no frame, and
+// its place is relative to that window.
 class TForm : public TWinControl {
   public:
     explicit TForm(TComponent* owner);
@@ -54,6 +57,9 @@ class TForm : public TWinControl {
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    // A form inside another window that only moves goes there with one
+    // request to the window system and no reply awaited; Left and Top answer
+    // the new place at once.
     void SetBounds(int left, int top, int width, int height) override;
     int ClientWidth() const;
     int ClientHeight() const;
@@ -137,7 +143,14 @@ class TForm : public TWinControl {
   private:
     void ApplyWindowFlags();
     void ApplyFixedSize();
-    void ResizeWindow(int width, int height);
+    // The window's size; a form inside another window is also placed at
+    // `place`, or where it is.
+    void ResizeWindow(int width, int height, std::optional<QPoint> place = std::nullopt);
+    // Whether the window is a native window inside another window.
+    bool Inside() const;
+    void MoveInside(int left, int top);
+    // The window's rectangle without frame, where it really is.
+    QRect WindowGeometry() const;
     void UpdateScrollBars();
     // Lays out now when child changes are still waiting for the queued pass.
     void FlushLayout() const;
@@ -160,8 +173,13 @@ class TForm : public TWinControl {
     bool m_modal = false;
     bool m_layingOut = false;
     bool m_layoutQueued = false;
+    bool m_layoutPosted = false;
     bool m_maximized = false;
     QRect m_normalGeometry;
+    // Where native moves put a window inside another; Qt does not hear of
+    // them, so its own geometry keeps an older place.
+    std::optional<QPoint> m_place;
+    bool m_structureStopped = false;
     TModalResult m_modalResult = mrNone;
     QPointer<QWidget> m_drawnFrame;
     QPointer<QWidget> m_viewport;

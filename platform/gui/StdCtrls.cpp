@@ -7,14 +7,18 @@
 
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
+#include <QtMath>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace diradev {
 
@@ -74,10 +78,195 @@ void TStrings::SetText(const std::string& text) {
 
 // --- TLabel -------------------------------------------------------------------
 
+// The caption shaped once for the label's widget. Measuring at several
+// widths and painting reuse the shaped glyphs and only break the lines
+// again; the steps are those Qt takes for drawText and boundingRect on a
+// rectangle, so sizes and pixels stay the same.
+struct TLabel::TextLayout {
+    QString text; // as laid out: line breaks and tabs mapped
+    bool expandTabs = false;
+    int dpi = 0;
+    QFont font;      // as the painter has it on the label's widget
+    QString fontKey; // for the table of paragraph metrics
+    qreal leading = 0;
+    QTextLayout layout;
+    qreal lineWidth = -1;       // the lines are broken at this width; -1 for none yet
+    std::vector<qreal> bottoms; // the text's height down to the end of each line
+    std::vector<qreal> widths;  // the natural width of each line
+
+    TextLayout(const QString& laidText, const QFont& laidFont, bool tabs, int deviceDpi)
+        : text(laidText), expandTabs(tabs), dpi(deviceDpi), font(laidFont),
+          layout(laidText, laidFont) {}
+
+    qreal HeightByParagraphs(qreal width) const;
+
+    // Lines broken at `width`, positioned as Qt positions them: each on a
+    // whole pixel, the font's leading between them.
+    void Break(qreal width) {
+        if (width == lineWidth)
+            return;
+        lineWidth = width;
+        bottoms.clear();
+        widths.clear();
+        if (text.isEmpty())
+            return;
+        qreal height = -leading;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            height += leading;
+            height = qCeil(height);
+            line.setPosition(QPointF(0., height));
+            height += line.ascent() + line.descent();
+            bottoms.push_back(height);
+            widths.push_back(line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+};
+
+namespace {
+
+// Widths above any label: a line that does not wrap.
+constexpr qreal NoWrapWidth = 0x01000000;
+
+// What Qt's text drawing does to a text before laying it out; false for a
+// text it would treat in other ways (one with length variants).
+bool MapForLayout(QString& text, bool expandTabs) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r')
+            text[i] = u' ';
+        else if (c == u'\n')
+            text[i] = QChar::LineSeparator;
+        else if (c == u'\t' && !expandTabs)
+            text[i] = u' ';
+        else if (c == u'\x9c')
+            return false;
+    }
+    return true;
+}
+
+// Line heights of paragraphs measured before, for the same font, resolution,
+// tab stops and width: a label whose text shares paragraphs with earlier
+// captions (the same descriptions under many texts) measures them without
+// shaping them again. Bounded; the least recently used entry goes first.
+class ParagraphMetrics {
+  public:
+    // The heights (ascent and descent) of the lines `paragraph` breaks into at
+    // `width`, as it breaks inside a longer text. A paragraph other than the
+    // last ends with its line separator.
+    // `fontKey` names the font (FontKey); the table keeps no font itself, so
+    // that nothing of Qt's font machinery outlives the application.
+    const std::vector<qreal>& Lines(const QString& paragraph, bool last, const QFont& font,
+                                    const QString& fontKey, int dpi, const QTextOption& option,
+                                    qreal width) {
+        const size_t hash = qHash(paragraph);
+        const qreal tabs = option.tabStopDistance();
+        ++m_clock;
+        for (Entry& e : m_entries)
+            if (e.hash == hash && e.width == width && e.dpi == dpi && e.last == last &&
+                e.tabs == tabs && e.text == paragraph && e.font == fontKey) {
+                e.used = m_clock;
+                return e.heights;
+            }
+        Entry* slot;
+        if (m_entries.size() < Capacity) {
+            slot = &m_entries.emplace_back();
+        } else {
+            slot =
+                &*std::min_element(m_entries.begin(), m_entries.end(),
+                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
+            *slot = Entry();
+        }
+        *slot = {hash,  paragraph, fontKey,
+                 dpi,   last,      tabs,
+                 width, m_clock,   Measure(paragraph, last, font, option, width)};
+        return slot->heights;
+    }
+
+  private:
+    static constexpr size_t Capacity = 128;
+    struct Entry {
+        size_t hash = 0;
+        QString text;
+        QString font;
+        int dpi = 0;
+        bool last = false;
+        qreal tabs = 0;
+        qreal width = 0;
+        uint64_t used = 0;
+        std::vector<qreal> heights;
+    };
+
+    static std::vector<qreal> Measure(const QString& paragraph, bool last, const QFont& font,
+                                      const QTextOption& option, qreal width) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        std::vector<qreal> heights;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            // The empty line after a closing separator belongs to the next
+            // paragraph.
+            if (!last && line.textStart() >= paragraph.size())
+                break;
+            heights.push_back(line.ascent() + line.descent());
+        }
+        layout.endLayout();
+        return heights;
+    }
+
+    std::vector<Entry> m_entries;
+    uint64_t m_clock = 0;
+};
+
+// What tells two fonts apart for measuring.
+QString FontKey(const QFont& font) {
+    return font.toString() + QLatin1Char('/') + QString::number(int(font.hintingPreference()));
+}
+
+ParagraphMetrics& Paragraphs() {
+    static ParagraphMetrics metrics;
+    return metrics;
+}
+
+} // namespace
+
+// The height of the text broken at `width`, from the heights of its
+// paragraphs measured one by one.
+qreal TLabel::TextLayout::HeightByParagraphs(qreal width) const {
+    qreal height = -leading;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QChar::LineSeparator, start);
+        const bool last = end < 0;
+        const QString paragraph = text.mid(start, last ? -1 : end + 1 - start);
+        for (qreal line :
+             Paragraphs().Lines(paragraph, last, font, fontKey, dpi, layout.textOption(), width)) {
+            height += leading;
+            height = qCeil(height);
+            height += line;
+        }
+        if (last)
+            break;
+        start = end + 1;
+    }
+    return height;
+}
+
 TLabel::TLabel(TComponent* owner) : TControl(owner, new ControlWidget<QWidget>(this)) {
     Widget()->setGeometry(0, 0, 65, 17);
     AdjustBounds();
 }
+
+TLabel::~TLabel() = default;
 
 QString TLabel::DisplayText() const {
     QString q = Lines1252(m_caption);
@@ -112,10 +301,51 @@ int TLabel::TextFlags() const {
     return flags;
 }
 
+const QFont& TLabel::PaintFont() const {
+    if (!m_paintFont)
+        m_paintFont = std::make_unique<QFont>(Font().ToQFont());
+    return *m_paintFont;
+}
+
+void TLabel::TextChanged() {
+    m_text.reset();
+}
+
+TLabel::TextLayout* TLabel::Laid(bool expandTabs) {
+    QWidget* w = Widget();
+    if (!w)
+        return nullptr;
+    const int dpi = w->logicalDpiY();
+    if (m_text && m_text->expandTabs == expandTabs && m_text->dpi == dpi)
+        return m_text.get();
+    m_text.reset();
+    QString text = DisplayText();
+    if (!MapForLayout(text, expandTabs))
+        return nullptr;
+    const QFont font(PaintFont(), w);
+    // Underlines and strike-outs are drawn by Qt across the lines of the
+    // whole text; those labels keep Qt's own drawing.
+    if (font.underline() || font.strikeOut() || font.overline())
+        return nullptr;
+    m_text = std::make_unique<TextLayout>(text, font, expandTabs, dpi);
+    QFontMetricsF fm(font);
+    m_text->leading = fm.leading();
+    m_text->fontKey = FontKey(font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    if (expandTabs && text.contains(u'\t'))
+        option.setTabStopDistance(qRound(fm.horizontalAdvance(u'x') * 8));
+    m_text->layout.setTextOption(option);
+    m_text->layout.setCacheEnabled(true);
+    return m_text.get();
+}
+
 void TLabel::SetCaption(const std::string& caption) {
     if (caption == m_caption)
         return;
     m_caption = caption;
+    TextChanged();
     AdjustBounds();
     Invalidate();
 }
@@ -148,6 +378,7 @@ void TLabel::SetTransparent(bool transparent) {
 
 void TLabel::SetShowAccelChar(bool show) {
     m_showAccelChar = show;
+    TextChanged();
     AdjustBounds();
     Invalidate();
 }
@@ -155,22 +386,46 @@ void TLabel::SetShowAccelChar(bool show) {
 void TLabel::AdjustBounds() {
     if (!m_autoSize)
         return;
-    QFontMetrics fm(Font().ToQFont());
-    QString text = DisplayText();
-    if (text.isEmpty())
-        text = QStringLiteral(" ");
     int width, height;
-    if (m_wordWrap) {
-        QRect r = fm.boundingRect(
-            QRect(0, 0, std::max(1, Width()), INT_MAX / 2),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, text);
-        width = Width();
-        height = r.height();
+    TextLayout* laid = nullptr;
+    // An empty caption is measured as one blank; the device's resolution must
+    // be the one the metrics of the bare font assume.
+    if (!m_caption.empty() && Widget() &&
+        QFontMetricsF(PaintFont()).fontDpi() == Widget()->logicalDpiY())
+        laid = Laid(true);
+    if (laid && !laid->text.isEmpty()) {
+        const qreal lineWidth = m_wordWrap ? std::max(1, Width()) : NoWrapWidth;
+        if (m_wordWrap && laid->lineWidth != lineWidth &&
+            laid->text.contains(QChar::LineSeparator)) {
+            // A text of several paragraphs is measured by paragraph, most of
+            // them known already; it is shaped whole only to be painted.
+            width = Width();
+            height = qCeil(laid->HeightByParagraphs(lineWidth));
+        } else {
+            laid->Break(lineWidth);
+            qreal w = 0;
+            for (qreal lw : laid->widths)
+                w = std::max(w, lw);
+            width = m_wordWrap ? Width() : qCeil(w);
+            height = laid->bottoms.empty() ? 0 : qCeil(laid->bottoms.back());
+        }
     } else {
-        QRect r = fm.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2),
-                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
-        width = r.width();
-        height = r.height();
+        QFontMetrics fm(PaintFont());
+        QString text = DisplayText();
+        if (text.isEmpty())
+            text = QStringLiteral(" ");
+        if (m_wordWrap) {
+            QRect r = fm.boundingRect(
+                QRect(0, 0, std::max(1, Width()), INT_MAX / 2),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, text);
+            width = Width();
+            height = r.height();
+        } else {
+            QRect r = fm.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2),
+                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
+            width = r.width();
+            height = r.height();
+        }
     }
     int left = Left();
     if (m_alignment == taRightJustify && !m_wordWrap)
@@ -179,15 +434,64 @@ void TLabel::AdjustBounds() {
 }
 
 void TLabel::Paint(QPainter& painter) {
-    QRect r = Widget()->rect();
+    const QRect r = Widget()->rect();
     if (!m_transparent)
         painter.fillRect(r, ControlColor(Color()));
-    painter.setFont(Font().ToQFont());
+    painter.setFont(PaintFont());
     painter.setPen(Enabled() ? ControlColor(Font().Color()) : ControlColor(clBtnShadow));
-    painter.drawText(r, TextFlags(), DisplayText());
+    if (m_caption.empty())
+        return;
+    const int flags = TextFlags();
+    TextLayout* laid =
+        painter.layoutDirection() == Qt::LeftToRight ? Laid(m_alignment == taLeftJustify) : nullptr;
+    if (!laid || laid->dpi != painter.device()->logicalDpiY() || !(painter.font() == laid->font)) {
+        painter.drawText(r, flags, DisplayText());
+        return;
+    }
+    if (laid->text.isEmpty())
+        return;
+    const QRectF rect(r);
+    laid->Break(m_wordWrap ? std::max<qreal>(0, rect.width()) : NoWrapWidth);
+    // Lines are drawn down to the first that reaches the bottom edge.
+    size_t count = 0;
+    qreal width = 0, height = 0;
+    while (count < laid->bottoms.size()) {
+        width = std::max(width, laid->widths[count]);
+        height = laid->bottoms[count++];
+        if (height >= rect.height())
+            break;
+    }
+    qreal yoff = 0, xoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = rect.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (rect.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        xoff = rect.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (rect.width() - width) / 2;
+    const bool clip = !rect.contains(QRectF(rect.x() + xoff, rect.y() + yoff, width, height));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        QTextLine line = laid->layout.lineAt(static_cast<int>(i));
+        const qreal advance = line.horizontalAdvance();
+        xoff = 0;
+        if (flags & Qt::AlignRight)
+            xoff = rect.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            xoff = (rect.width() - advance) / 2;
+        line.draw(&painter, QPointF(rect.x() + xoff, rect.y() + yoff));
+    }
+    if (clip)
+        painter.restore();
 }
 
 void TLabel::FontChanged() {
+    m_paintFont.reset();
+    TextChanged();
     TControl::FontChanged();
     AdjustBounds();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/gui/Controls.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class TStrings {
 class TLabel : public TControl {
   public:
     explicit TLabel(TComponent* owner);
+    ~TLabel() override;
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(const std::string& caption);
@@ -67,10 +69,19 @@ class TLabel : public TControl {
     void ColorChanged() override;
 
   private:
+    struct TextLayout;
     QString DisplayText() const;
     int TextFlags() const;
+    const QFont& PaintFont() const;
+    // The caption shaped for this label's widget, with tabs expanded or
+    // not; null when it cannot stand in for Qt's own text drawing.
+    TextLayout* Laid(bool expandTabs);
+    // Drops what was measured and shaped for the caption and font.
+    void TextChanged();
 
     std::string m_caption;
+    std::unique_ptr<TextLayout> m_text;
+    mutable std::unique_ptr<QFont> m_paintFont;
     TAlignment m_alignment = taLeftJustify;
     TTextLayout m_layout = tlTop;
     bool m_autoSize = true;

@@ -1,14 +1,30 @@
 #include "platform/gui/WindowPlacement.h"
 
+#include "platform/gui/ControlWidget.h"
+#include "platform/gui/Forms.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 namespace diradev {
 
+void MoveWindow(TForm& form, int x, int y, int width, int height, bool repaint) {
+    // A form knows its frame, its size limits and the cheapest way to move.
+    QWidget* window = form.Widget();
+    const QSize before = window->size();
+    form.SetBounds(x, y, width, height);
+    if (repaint && window->size() != before)
+        window->update();
+}
+
 void MoveWindow(QWidget* window, int x, int y, int width, int height, bool repaint) {
     if (!window)
         return;
+    if (auto* form = window->isWindow() ? dynamic_cast<TForm*>(ControlOf(window)) : nullptr) {
+        MoveWindow(*form, x, y, width, height, repaint);
+        return;
+    }
     const QSize before = window->size();
     if (!window->isWindow()) {
         window->setGeometry(x, y, width, height);
@@ -29,7 +45,13 @@ void MoveWindow(QWidget* window, int x, int y, int width, int height, bool repai
 }
 
 QRect GetWindowRect(const QWidget* window) {
-    return window ? window->frameGeometry() : QRect();
+    if (!window)
+        return QRect();
+    if (auto* form = window->isWindow()
+                         ? dynamic_cast<TForm*>(ControlOf(const_cast<QWidget*>(window)))
+                         : nullptr)
+        return QRect(form->Left(), form->Top(), form->Width(), form->Height());
+    return window->frameGeometry();
 }
 
 QSize PrimaryScreenSize() {

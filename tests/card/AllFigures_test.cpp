@@ -4,6 +4,12 @@
 #include "CardFixture.h"
 
 #include "card/DrawManagerDef.h"
+#include "platform/gui/QtText.h"
+#include "platform/gui/StdCtrls.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <climits>
 
 using namespace diradev;
 using namespace diradev::testing;
@@ -48,6 +54,42 @@ TEST_F(AllFiguresTest, EveryCardShowsWhole) {
             const bool vents =
                 card.MiscInfoImage->Visible() && card.MiscInfoImage->Hint().rfind("Vent", 0) == 0;
             EXPECT_EQ(figure->GetMount() == MountMech, vents) << number;
+        }
+    }
+}
+
+// The text label's height is the one Qt measures for its text at its width,
+// on every figure and at both widths the card lays the text out at (with and
+// without the scroll bar that comes and goes while the card is filled), so
+// the paragraphs the texts share are measured as the whole text would be.
+TEST_F(AllFiguresTest, EveryTextMeasuresAsQtMeasuresIt) {
+    TformFigureStats& card = Card();
+    TLabel& probe = *TComponent::Create<TLabel>(&card);
+    probe.SetParent(&card);
+    probe.Hide();
+    probe.Font().Assign(card.PlaytipLabel().Font());
+    probe.SetWordWrap(true);
+    const int scrollBar = card.Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    RefPtr<IFigList> master = Game->GetMasterList();
+    auto qtHeight = [](const TLabel& label) {
+        QString text = ToQString(label.Caption());
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        return QFontMetrics(label.Font().ToQFont())
+            .boundingRect(QRect(0, 0, label.Width(), INT_MAX / 2),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
+                          text)
+            .height();
+    };
+    for (int32_t i = 0; i < master->Count(); ++i) {
+        RefPtr<IFigure> figure = master->FigureAt(i);
+        card.ShowFigure(figure, true);
+        const TLabel& text = card.PlaytipLabel();
+        EXPECT_EQ(text.Height(), qtHeight(text)) << figure->GetNumber();
+        for (int width : {text.Width(), text.Width() - scrollBar}) {
+            probe.SetWidth(width);
+            probe.SetCaption(text.Caption());
+            probe.AdjustBounds();
+            EXPECT_EQ(probe.Height(), qtHeight(probe)) << figure->GetNumber() << " " << width;
         }
     }
 }

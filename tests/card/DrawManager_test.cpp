@@ -143,6 +143,37 @@ TEST_F(DrawManagerTest, CellWithAMissingBitmapShowsTheFallback) {
     EXPECT_EQ(cell.Box().Hint(), "");
 }
 
+// A cell keeps its drawing while value, colour and background stay; any of
+// them changing draws it anew, as a fresh cell would.
+TEST_F(DrawManagerTest, ACellIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+    CardWith("T001");
+    TStatsInfo& cell = Manager().Row(0).Cell(2);
+    TStatsInfo& fresh = Manager().Row(30).Cell(2);
+    struct TValue {
+        const char* bitmap;
+        TColor colour;
+        const char* text;
+    };
+    const TValue values[] = {{"blank_bmp", clBlack, "7"},  {"blank_bmp", clBlack, "17"},
+                             {"blank_bmp", clWhite, "17"}, {"blue_bmp", clWhite, "17"},
+                             {"blue_bmp", clWhite, "17"},  {"blank_bmp", clBlack, "7"}};
+    for (const TValue& v : values) {
+        cell.SetCell(v.bitmap, "x", v.colour, 1, v.text);
+        fresh.ClearCell();
+        TStatsInfo made(Card(), {}, 0, 24, 0);
+        made.SetCell(v.bitmap, "x", v.colour, 1, v.text);
+        EXPECT_EQ(cell.Picture().Image(), made.Picture().Image()) << v.bitmap << " " << v.text;
+        EXPECT_TRUE(cell.Box().Visible());
+    }
+    // Emptied and set again to what it held: the same drawing shows.
+    const QImage before = cell.Picture().Image();
+    cell.SetCell("", "", 0, 0, "");
+    EXPECT_FALSE(cell.Box().Visible());
+    cell.SetCell("blank_bmp", "x", clBlack, 1, "7");
+    EXPECT_TRUE(cell.Box().Visible());
+    EXPECT_EQ(cell.Picture().Image(), before);
+}
+
 TEST_F(DrawManagerTest, FillTextsJoinsTipsFlavourAndFactions) {
     CardWith("T001");
     const std::string text = Card().PlaytipLabel().Caption();

@@ -98,6 +98,29 @@ TEST_F(StatCardTest, MechShowsBothRangesVentsAndNoSlots) {
     EXPECT_GE(card.PlaytipLabel().Top(), Manager().Row(3).Cell(6).Box().Bottom());
 }
 
+// Each page leaves exactly the slots and pictures of its own figure showing,
+// whatever the page before showed.
+TEST_F(StatCardTest, SlotsAndArcFollowEachFigureInTurn) {
+    TformFigureStats& card = Card();
+    struct TPage {
+        const char* number;
+        int filled;
+        bool arc;
+    };
+    // T001: two abilities and an arc; T005: neither; T002: a Mech, no slots.
+    const TPage pages[] = {{"T001", 2, true},  {"T005", 0, false}, {"T001", 2, true},
+                           {"T002", 0, true},  {"T001", 2, true},  {"T001", 2, true},
+                           {"T006", 0, false}, {"T004", 0, true}};
+    for (const TPage& p : pages) {
+        card.ShowFigure(Figure(p.number), true);
+        for (int i = 0; i < AbilitySlotCount; ++i) {
+            EXPECT_EQ(card.AbilitySlot(i).Icon->Visible(), i < p.filled) << p.number << " " << i;
+            EXPECT_EQ(card.AbilitySlot(i).Caption->Visible(), i < p.filled) << p.number << " " << i;
+        }
+        EXPECT_EQ(card.ArcImage->Visible(), p.arc) << p.number;
+    }
+}
+
 TEST_F(StatCardTest, ExtraValueFirstMatchWins) {
     TformFigureStats& card = CardWith("T003");
     EXPECT_EQ(card.MiscInfoLabel->Caption(), "20");

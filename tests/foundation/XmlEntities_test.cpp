@@ -92,6 +92,37 @@ TEST(XmlEntities, RandomTextsMatchTheReplaceAllRules) {
     }
 }
 
+// Texts that already end every line with CR LF are kept as they are; one
+// stray CR or LF anywhere, also across the 16-byte steps of the check, makes
+// them normalised.
+TEST(XmlEntities, LineCheckFindsEveryStrayLineEnd) {
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 3000; ++round) {
+        std::string s;
+        int lines = static_cast<int>(rng() % 12) + 1;
+        for (int i = 0; i < lines; ++i)
+            s += std::string(rng() % 40, static_cast<char>('a' + i % 26)) + "\r\n";
+        ASSERT_EQ(NormalizeLines(s), s);
+        std::string t = s;
+        size_t at = rng() % t.size();
+        switch (rng() % 4) {
+        case 0:
+            t.insert(at, 1, '\r');
+            break;
+        case 1:
+            t.insert(at, 1, '\n');
+            break;
+        case 2:
+            t.erase(at, 1);
+            break;
+        default:
+            t[at] = t[at] == '\r' ? '\n' : t[at] == '\n' ? '\r' : 'x';
+            break;
+        }
+        ASSERT_EQ(NormalizeLines(t), xmlref::NormalizeLines(t)) << ::testing::PrintToString(t);
+    }
+}
+
 TEST(XmlEntities, DeclarationRemovalTable) {
     const TextCase cases[] = {
         {"<?xml version=\"1.0\"?><a/>", "<a/>"},

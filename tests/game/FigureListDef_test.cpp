@@ -3,6 +3,7 @@
 
 #include "GameTestSupport.h"
 #include "foundation/Exception.h"
+#include "game/GameDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,58 @@ TEST_F(MasterListTest, HoldsEveryNumberedFigureOnceInSortedIndexWithCountOne) {
     EXPECT_EQ(master->FileName(), "brontar.xml");
     EXPECT_FALSE(master->Modified());
     EXPECT_EQ(master->SavedText(), master->SaveToXml()->GetText());
+}
+
+// The saved text is written only when first asked for; it is still the list
+// as it stood after the load, whatever changed in between.
+TEST_F(MasterListTest, SavedTextIsTheListAsLoadedThoughAskedAfterChanges) {
+    struct TCase {
+        const char* Name;
+        void (*Change)(TFigListMaster& master);
+    };
+    const TCase cases[] = {
+        {"nothing", [](TFigListMaster&) {}},
+        {"a count", [](TFigListMaster& m) { m.Add("D001", 2); }},
+        {"notes and limit",
+         [](TFigListMaster& m) {
+             m.SetNotes("changed");
+             m.SetPointLimit(100);
+         }},
+        {"a figure's number", [](TFigListMaster& m) { m.Find("D002")->SetNumber("X002"); }},
+        {"the number index", [](TFigListMaster&) { FigureNumberIndex()->Delete(0); }},
+        {"the pool", [](TFigListMaster&) { ClearFigurePool(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_game = MakeRef<TGame>(m_folder);
+        m_game->SetFigureData(Data());
+        Game = m_game;
+        RefPtr<TFigListMaster> master = Master();
+        std::string expected = "<army>\r\n";
+        for (const std::string& number : Items(FigureNumberIndex()))
+            expected += "  <figure count=\"1\" id=\"" + number + "\"/>\r\n";
+        expected += "</army>\r\n";
+        ASSERT_EQ(master->SaveToXml()->GetText(), expected);
+        c.Change(*master);
+        EXPECT_EQ(master->SavedText(), expected);
+        EXPECT_EQ(master->SavedText(), expected);
+    }
+}
+
+// The change check of the master compares with the list as loaded.
+TEST_F(MasterListTest, ChangeCheckComparesWithTheLoadedCounts) {
+    RefPtr<TFigListMaster> master = Master();
+    master->Add("D001", 2);
+    master->SetNotes("changed");
+    std::vector<std::string> shown;
+    InstallConfirmSaveDifferences(
+        [&](const std::function<void()>&, const std::string& fileName, IStringList* lines) {
+            EXPECT_EQ(fileName, "brontar.xml");
+            for (int32_t i = 0; i < lines->Count(); ++i)
+                shown.push_back(lines->GetItem(i));
+        });
+    master->AskToSaveChanges();
+    EXPECT_EQ(shown, (std::vector<std::string>{"  2 Green Rifles", "<Update to notes>"}));
 }
 
 TEST_F(MasterListTest, PilotBecomesNameAfterSculptNamesAreTaken) {

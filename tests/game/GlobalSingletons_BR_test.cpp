@@ -210,6 +210,19 @@ TEST_F(MasterOfGameTest, StartGameReadsADataFileOrFailsClearly) {
     EXPECT_FALSE(Game);
 }
 
+TEST_F(MasterOfGameTest, ReadMasterListReadsTheListOnceAndNeedsAGame) {
+    Game = nullptr;
+    ReleaseConfig();
+    EXPECT_THROW(ReadMasterList(), Exception);
+    StartGame();
+    RefPtr<IFigList> master = ReadMasterList();
+    ASSERT_TRUE(master);
+    EXPECT_GE(master->Count(), 256);
+    EXPECT_EQ(Game->GetMasterList(), master);
+    EXPECT_EQ(ReadMasterList(), master);
+    StopGame();
+}
+
 // ---------------------------------------------------------------------------
 
 class GameListsTest : public GameFixture {

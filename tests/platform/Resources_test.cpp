@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +29,48 @@ TEST(Resources, FoundByNameLessExtensionIgnoringCase) {
         EXPECT_EQ(*data, file) << name; // byte for byte, CR LF kept
     }
     EXPECT_NE(file.find("\r\n"), std::string::npos);
+}
+
+// How many of the pages wholly inside `data` are mapped into this process
+// now, and how many there are (from /proc/self/pagemap: bit 63, present).
+std::pair<int, int> MappedPages(std::string_view data) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data.data());
+    const std::uintptr_t first = (start + page - 1) / page;
+    const std::uintptr_t last = (start + data.size()) / page;
+    int fd = open("/proc/self/pagemap", O_RDONLY);
+    if (fd < 0)
+        return {-1, -1};
+    int mapped = 0;
+    for (std::uintptr_t p = first; p < last; ++p) {
+        std::uint64_t entry = 0;
+        if (pread(fd, &entry, sizeof entry, static_cast<off_t>(p * sizeof entry)) == sizeof entry)
+            mapped += static_cast<int>(entry >> 63);
+    }
+    close(fd);
+    return {mapped, static_cast<int>(last > first ? last - first : 0)};
+}
+
+TEST(Resources, ReleasedMemoryIsReadBackUnchanged) {
+    const std::string file = ReadSourceFile("resources/DEREDURUVO.xml");
+    const std::string_view data = ResourceData("DEREDURUVO");
+    ASSERT_EQ(data, file);
+    auto [mapped, pages] = MappedPages(data);
+    if (mapped < 0)
+        GTEST_SKIP() << "no /proc/self/pagemap";
+    ASSERT_GT(pages, 10);
+    EXPECT_EQ(mapped, pages) << "just read, so every page is mapped";
+
+    const std::string history(ResourceData("history"));
+    ReleaseResourceMemory("deredurUVO");
+    EXPECT_EQ(MappedPages(data).first, 0);
+    // The bytes come back from the executable, and other resources keep theirs.
+    EXPECT_EQ(data, file);
+    EXPECT_EQ(MappedPages(data).first, pages);
+    EXPECT_EQ(ResourceData("history"), history);
+
+    ReleaseResourceMemory("no such resource");
+    ReleaseResourceMemory("");
 }
 
 TEST(Resources, MissingNamesAreNotFound) {

@@ -135,6 +135,35 @@ TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
     EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kSaverTitle)).empty());
 }
 
+TEST_F(SaverOnX, TheBlackScreenHidesTheDesktopWhereverTheCardHasBeen) {
+    // A white desktop under the saver: none of it may show, neither at once
+    // nor where the card has drifted away from.
+    XSetWindowBackground(Dpy(), Root(), WhitePixel(Dpy(), DefaultScreen(Dpy())));
+    XClearWindow(Dpy(), Root());
+    XSync(Dpy(), False);
+    TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "1000"}});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    auto blackOutsideCard = [&] {
+        TShot shot = Screenshot(Dpy(), Root());
+        TRect now = WindowRect(Dpy(), card);
+        int outside = 1024 * 768 - now.w * now.h;
+        // The card may move a little between the picture and its place.
+        return shot.Count({0, 0, 1024, 768}, IsBlack) >= outside * 98 / 100;
+    };
+    EXPECT_TRUE(WaitFor(blackOutsideCard)) << "the desktop shows";
+    TRect before = WindowRect(Dpy(), card);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            TRect r = WindowRect(Dpy(), card);
+            return std::abs(r.x - before.x) > 40 || std::abs(r.y - before.y) > 40;
+        },
+        10000));
+    EXPECT_TRUE(WaitFor(blackOutsideCard)) << "the desktop shows where the card was";
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+}
+
 TEST_F(SaverOnX, KeyPressEndsTheRun) {
     TChild saver = Start({"-S"});
     auto [window, card] = WaitForRun();
@@ -151,6 +180,66 @@ TEST_F(SaverOnX, SigtermEndsTheRunCleanly) {
     ASSERT_NE(card, 0u);
     saver.Signal(SIGTERM);
     EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+}
+
+// Where the X server has the card, sampled as fast as the server answers.
+struct TSample {
+    Clock::time_point at;
+    TRect rect;
+};
+
+std::vector<TSample> SampleCard(Display* d, Window card, int ms) {
+    std::vector<TSample> samples;
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+        samples.push_back({Clock::now(), WindowRect(d, card)});
+        Sleep(5);
+    }
+    return samples;
+}
+
+// No step longer than the ticks that can have passed allow: a card that
+// jumped back to an older place, or one whose window stayed behind, fails.
+void ExpectSteadyPath(const std::vector<TSample>& samples, int areaW) {
+    int distinct = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const TRect& a = samples[i - 1].rect;
+        const TRect& b = samples[i].rect;
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(samples[i].at - samples[i - 1].at)
+                .count();
+        const int most = 3 * static_cast<int>(ms / 20 + 2);
+        EXPECT_LE(std::abs(b.x - a.x), most) << "step " << i << " after " << ms << " ms";
+        EXPECT_LE(std::abs(b.y - a.y), most) << "step " << i << " after " << ms << " ms";
+        EXPECT_GE(b.x, -3);
+        EXPECT_LE(b.x + b.w, areaW + 3);
+        distinct += b.x != a.x || b.y != a.y;
+    }
+    EXPECT_GT(distinct, 20) << "the card hardly moved";
+}
+
+TEST_F(SaverOnX, TheCardOnScreenFollowsItsPathThroughPagesAndLeavesNoTrail) {
+    // Short pages: the card is sized anew several times while it drifts.
+    TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "400"}});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    ExpectSteadyPath(SampleCard(Dpy(), card, 3000), 1024);
+
+    // With the server held still, the screen shows the card where the server
+    // has it, and black everywhere else: what the card uncovered was painted.
+    for (int i = 0; i < 3; ++i) {
+        Sleep(150);
+        XGrabServer(Dpy());
+        TRect r = WindowRect(Dpy(), card);
+        TShot shot = Screenshot(Dpy(), Root());
+        XUngrabServer(Dpy());
+        XSync(Dpy(), False);
+        int lit = shot.Count({0, 0, 1024, 768}, [](std::uint32_t p) { return p != 0; });
+        int litInCard = shot.Count(r, [](std::uint32_t p) { return p != 0; });
+        EXPECT_EQ(lit - litInCard, 0) << "pixels left beside the card at " << r.x << "," << r.y;
+        EXPECT_GT(shot.Count(r, IsLight), r.w * std::min(r.h, 768) / 3) << "no card in its window";
+    }
+    EXPECT_TRUE(saver.Running());
 }
 
 TEST_F(SaverOnX, SecondInstanceShowsNothingAndEnds) {
@@ -392,6 +481,41 @@ TEST_F(SaverOnX, RunsInsideAGivenWindowUntilSigterm) {
         EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
         EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(1000));
     }
+}
+
+TEST_F(SaverOnX, TheCardDriftsAcrossAHostWindowAndFollowsItsSize) {
+    Window host = CreateWindow(Dpy(), 1000, 760);
+    TChild saver = Start({"-window-id", Hex(host)});
+    std::optional<Window> card = WaitForWindow(Dpy(), host, kCardName);
+    ASSERT_TRUE(card);
+    std::optional<Window> inner = WaitForWindow(Dpy(), host, kSaverTitle);
+    ASSERT_TRUE(inner);
+    std::vector<TSample> samples = SampleCard(Dpy(), *card, 2500);
+    TRect h = WindowRect(Dpy(), host);
+    for (TSample& s : samples) {
+        s.rect.x -= h.x;
+        s.rect.y -= h.y;
+    }
+    ExpectSteadyPath(samples, 1000);
+    int lowest = 100000, highest = -100000;
+    for (const TSample& s : samples) {
+        lowest = std::min(lowest, s.rect.x);
+        highest = std::max(highest, s.rect.x);
+    }
+    // 25 ms steps of one to three pixels over two and a half seconds.
+    EXPECT_GE(highest - lowest, 40) << "the card stays at " << lowest << ".." << highest;
+
+    // A host grown or shrunk is followed without asking it every tick.
+    XResizeWindow(Dpy(), host, 700, 500);
+    XSync(Dpy(), False);
+    EXPECT_TRUE(WaitFor([&] { return WindowRect(Dpy(), *inner).w == 700; }, 10000));
+    EXPECT_TRUE(WaitFor([&] {
+        TRect c = WindowRect(Dpy(), *card);
+        TRect hr = WindowRect(Dpy(), host);
+        return c.x - hr.x + c.w <= 700 + 3;
+    })) << "the card does not turn at the new edge";
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
 }
 
 TEST_F(SaverOnX, EndsWhenTheHostWindowGoes) {

@@ -195,6 +195,48 @@ TEST_F(SaverWindowTest, CardBouncesAtTheEdges) {
     }
 }
 
+TEST_F(SaverWindowTest, TicksFollowTheBouncePathAndPagesKeepThePlace) {
+    TScrnFrm* form = Start();
+    TForm* card = form->Card();
+    ASSERT_NE(card, nullptr);
+    const QSize area = form->AreaSize();
+    int left = card->Left(), top = card->Top();
+    int turnsX = 0;
+    auto in = [](int d, int low, int high) { return d >= low && d <= high; };
+    for (int tick = 0; tick < 3000; ++tick) {
+        if (tick % 400 == 200) {
+            // A new figure sizes the card anew; it stays where it was.
+            form->tmrPageTimer(*form);
+            ASSERT_EQ(QPoint(card->Left(), card->Top()), QPoint(left, top)) << tick;
+        }
+        const int dx = form->DeltaX(), dy = form->DeltaY();
+        form->tmrMoveTimer(*form);
+        left += dx;
+        top += dy;
+        ASSERT_EQ(QPoint(card->Left(), card->Top()), QPoint(left, top)) << tick;
+        const int w = card->Width(), h = card->Height();
+        if (left < 0 && dx < 0)
+            EXPECT_TRUE(in(form->DeltaX(), 1, 2)) << tick;
+        else if (area.width() < left + w && dx > 0)
+            EXPECT_TRUE(in(form->DeltaX(), -3, -2)) << tick;
+        else
+            EXPECT_EQ(form->DeltaX(), dx) << tick;
+        if (top < 0 && dy < 0)
+            EXPECT_TRUE(in(form->DeltaY(), 1, 2)) << tick;
+        else if (area.height() < top + h && dy > 0)
+            EXPECT_TRUE(in(form->DeltaY(), -3, -2)) << tick;
+        else
+            EXPECT_EQ(form->DeltaY(), dy) << tick;
+        turnsX += form->DeltaX() != dx;
+        // Never more than one step beyond an edge it can keep clear of.
+        EXPECT_GE(left, -3);
+        if (w <= area.width()) {
+            EXPECT_LE(left + w, area.width() + 3);
+        }
+    }
+    EXPECT_GE(turnsX, 4) << "the card should cross the screen several times";
+}
+
 TEST_F(SaverWindowTest, PageTimerShowsAnotherRandomFigure) {
     TScrnFrm* form = Start();
     std::string first = form->Card()->Caption();

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 struct ToolResult {
     int status;
     std::string err;
+    std::string out;
 };
 
 std::string Slurp(const fs::path& p) {
@@ -63,10 +64,15 @@ class CardCommandsTest : public ::testing::Test {
     // Runs the tool in the test's directory with ARGS (already quoted).
     ToolResult Tool(const std::string& args, const std::string& tag = "run") {
         const fs::path err = dir / (tag + ".err");
+        const fs::path out = dir / (tag + ".out");
         std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" +
-                          DIRADEV_TOOL_PATH + "' " + args + " >/dev/null 2>'" + err.string() + "'";
+                          DIRADEV_TOOL_PATH + "' " + args + " >'" + out.string() + "' 2>'" +
+                          err.string() + "'";
         int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(err)};
+        ToolResult result{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(err), Slurp(out)};
+        fs::remove(err);
+        fs::remove(out);
+        return result;
     }
     fs::path dir;
 };
@@ -77,6 +83,9 @@ TEST_F(CardCommandsTest, RenderWritesTheCard) {
     PngSize size = ReadPngSize(dir / "card.png");
     EXPECT_GE(size.width, 500);
     EXPECT_GE(size.height, 357);
+    // Its report reaches the pipe although the process ends at once.
+    EXPECT_EQ(r.out, "card.png: " + std::to_string(size.width) + " x " +
+                         std::to_string(size.height) + "\n");
 
     ASSERT_EQ(Tool("render D001 framed.png --frame").status, 0);
     PngSize framed = ReadPngSize(dir / "framed.png");

@@ -1,6 +1,6 @@
 // What the card subcommands share: the application object over Qt, the game
-// started as the saver starts it, and a way to let the card's deferred
-// refresh settle.
+// started as the saver starts it, and a way to bring the card to what its
+// deferred refresh would show.
 #pragma once
 
 #include "card/formFigureStatsDef.h"
@@ -12,6 +12,9 @@
 #include "tools/diradev-tool/GameArgs.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -42,6 +45,26 @@ inline bool Has(const std::vector<std::string>& flags, const char* flag) {
     return false;
 }
 
+// Ends the process at once once a subcommand's work is done and written:
+// freeing the card's controls, the game and Qt piece by piece takes longer
+// than the system takes to reclaim the whole process. A sanitizer build
+// returns instead and ends normally, so that its leak check still runs.
+#if defined(__SANITIZE_ADDRESS__)
+#define DIRADEV_TOOL_ENDS_NORMALLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define DIRADEV_TOOL_ENDS_NORMALLY 1
+#endif
+#endif
+inline void EndProcessNow(int code) {
+#ifndef DIRADEV_TOOL_ENDS_NORMALLY
+    std::fflush(nullptr);
+    std::_Exit(code);
+#else
+    (void)code;
+#endif
+}
+
 class CardSession {
   public:
     // Without a display the offscreen platform stands in.
@@ -62,8 +85,10 @@ class CardSession {
     TApplication& App() { return *m_app; }
 
     // The figure of a number in the master list; an unknown number fails.
+    // Called before the card is made, as the saver reads the list before its
+    // card.
     static RefPtr<IFigure> Figure(const std::string& number) {
-        RefPtr<IFigure> figure = Game->GetMasterList()->Find(number);
+        RefPtr<IFigure> figure = ReadMasterList()->Find(number);
         if (!figure)
             throw Exception("Unknown figure number: " + number);
         return figure;
@@ -75,17 +100,12 @@ class CardSession {
         return *m_card;
     }
 
-    // Turns the message loop until `ms` have passed, so that the card's
-    // deferred refresh (200 ms after the last request) has run.
-    void Settle(int ms = DeferredShowDelay + 150) {
-        bool over = false;
-        TTimer* timer = TComponent::Create<TTimer>(nullptr);
-        timer->SetInterval(ms);
-        timer->OnTimer = [&](TComponent&) { over = true; };
-        timer->SetEnabled(true);
-        while (!over && !m_app->Terminated())
-            m_app->HandleMessage();
-        timer->Free();
+    // Brings the card to what it shows once its deferred refresh (200 ms
+    // after the last request) has run, without waiting for the delay: the
+    // waiting refresh is taken at once and the queued events are handled.
+    void Settle() {
+        if (m_card)
+            m_card->FlushPendingShow();
         m_app->ProcessMessages();
     }
 

@@ -26,14 +26,19 @@ int Render(const ToolArgs& args) {
     rest = StartGameFromArgs(rest);
     RefPtr<IFigure> figure = CardSession::Figure(rest[0]);
     TformFigureStats& card = session.Card();
+    // The card is drawn only into the picture: its window is never painted,
+    // so no window contents of its size are kept beside the picture.
+    card.Widget()->setUpdatesEnabled(false);
     card.Show();
     if (Has(flags, "--wide"))
         card.SetWideLayout(true);
     card.ShowFigure(figure, true);
     session.Settle();
+    card.Widget()->setUpdatesEnabled(true);
     const QImage picture = Has(flags, "--frame") ? GrabFramedWindow(card) : GrabClientArea(card);
     SavePng(picture, rest[1]);
     std::printf("%s: %d x %d\n", rest[1].c_str(), picture.width(), picture.height());
+    EndProcessNow(0);
     return 0;
 }
 

@@ -308,6 +308,26 @@ TEST_F(ControlsTest, TransparentImagesLeaveOutTheBackgroundOfBitmapsOnly) {
     image->SetTransparent(false);
     shot = form->ClientWidget()->grab(QRect(0, 0, 6, 4)).toImage();
     EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::white));
+
+    // One shared picture shown again, as a bitmap, whole, and with the
+    // transparency switched: each time drawn as that kind says.
+    const QImage shared = Badge();
+    image->SetTransparent(true);
+    for (bool asBitmap : {true, true, false, true}) {
+        if (asBitmap)
+            image->Picture().AssignBitmap(shared);
+        else
+            image->Picture().Assign(shared);
+        shot = form->ClientWidget()->grab(QRect(0, 0, 6, 4)).toImage();
+        EXPECT_EQ(QColor(shot.pixel(0, 0)), asBitmap ? QColor(Qt::black) : QColor(Qt::white));
+    }
+    image->SetTransparent(false);
+    image->Picture().AssignBitmap(shared);
+    shot = form->ClientWidget()->grab(QRect(0, 0, 6, 4)).toImage();
+    EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::white));
+    image->SetTransparent(true);
+    shot = form->ClientWidget()->grab(QRect(0, 0, 6, 4)).toImage();
+    EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black));
 }
 
 TEST_F(ControlsTest, PaintBoxesDrawThroughTheirHandler) {

@@ -2,6 +2,9 @@
 #include "platform/gui/ForeignWindow.h"
 
 #include "../TestSupport.h"
+#include "GuiTestSupport.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,41 @@ TEST_F(XServer, KnowsWindowsAndTheirVisibility) {
     EXPECT_TRUE(preview.WindowRect().isEmpty());
 }
 
+TEST_F(XServer, ReportsChangesOfAWatchedWindowWithoutBeingAsked) {
+    Window win = MakeWindow(10, 10, 200, 100, true);
+    TForeignWindow host(static_cast<std::uint32_t>(win));
+    ASSERT_TRUE(host.WatchChanges());
+    EXPECT_GE(host.ConnectionFd(), 0);
+    auto takeWithin = [&](int ms) {
+        for (int waited = 0; waited < ms; waited += 5) {
+            if (host.TakeChanges())
+                return true;
+            usleep(5000);
+        }
+        return false;
+    };
+    EXPECT_FALSE(takeWithin(100)) << "nothing changed yet";
+    // Changes to other windows are none of its business.
+    Window other = MakeWindow(0, 0, 20, 20, true);
+    XResizeWindow(d, other, 30, 30);
+    XSync(d, False);
+    EXPECT_FALSE(takeWithin(100));
+
+    XResizeWindow(d, win, 300, 150);
+    XSync(d, False);
+    EXPECT_TRUE(takeWithin(2000));
+    EXPECT_EQ(host.WindowRect(), QRect(10, 10, 300, 150));
+    EXPECT_FALSE(host.TakeChanges()) << "each report is taken once";
+
+    XDestroyWindow(d, win);
+    XSync(d, False);
+    EXPECT_TRUE(takeWithin(2000));
+    EXPECT_TRUE(host.WindowRect().isEmpty());
+
+    TForeignWindow none(0);
+    EXPECT_FALSE(none.WatchChanges());
+}
+
 TEST_F(XServer, IdsThatAreNoWindowAreHarmless) {
     for (std::uint32_t id : {0u, 1u, 0x1FFFFFFFu, 0xFFFFFFFFu}) {
         TForeignWindow w(id);
@@ -153,6 +191,9 @@ TEST(ForeignWindow, NoDisplayMeansNoWindow) {
     EXPECT_FALSE(w.Connected());
     EXPECT_FALSE(w.IsWindow());
     EXPECT_FALSE(w.IsVisible());
+    EXPECT_FALSE(w.WatchChanges());
+    EXPECT_EQ(w.ConnectionFd(), -1);
+    EXPECT_FALSE(w.TakeChanges());
 }
 
 } // namespace

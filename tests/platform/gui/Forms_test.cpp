@@ -1,13 +1,17 @@
 #include "FormsTestSupport.h"
 #include "foundation/Exception.h"
+#include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 #include <string>
 #include <vector>
@@ -170,6 +174,49 @@ TEST_F(FormsTest, GeometryAndVisibilityAsSet) {
     EXPECT_FALSE(label->Showing());
 }
 
+TEST_F(FormsTest, AFormInsideAnotherWindowHasNoFrameAndKeepsItsPlaceWhenResized) {
+    auto* outer = app->CreateForm<TForm>();
+    outer->SetBorderStyle(bsNone);
+    outer->SetBounds(40, 30, 600, 400);
+    outer->Show();
+    auto* inner = TComponent::Create<TForm>(nullptr);
+    inner->SetBorderStyle(bsDialog); // a fixed size, which only SetBounds changes
+    inner->SetClientSize(120, 90);
+    QWidget* w = inner->Widget();
+    w->setParent(app->OwnerWindow(), w->windowFlags());
+    EmbedInWindow(w, outer->Widget());
+    const int width = inner->Width(), height = inner->Height();
+    EXPECT_EQ(QSize(width, height), w->size()) << "the holding window is no frame";
+
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown)
+            inner->Show();
+        // Places relative to the holding window, off its edges too.
+        struct TCase {
+            int left, top;
+        };
+        for (TCase c : {TCase{10, 20}, TCase{-3, 5}, TCase{550, 350}, TCase{11, 22}}) {
+            MoveWindow(*inner, c.left, c.top, width, height, true);
+            EXPECT_EQ(QPoint(inner->Left(), inner->Top()), QPoint(c.left, c.top));
+            EXPECT_EQ(GetWindowRect(w), QRect(c.left, c.top, width, height));
+        }
+        // A new size keeps the place, and the place holds for Qt as well.
+        inner->SetHeight(height + 25);
+        EXPECT_EQ(QRect(inner->Left(), inner->Top(), inner->Width(), inner->Height()),
+                  QRect(11, 22, width, height + 25));
+        EXPECT_EQ(w->geometry(), QRect(11, 22, width, height + 25));
+        inner->SetBounds(11, 22, width, height);
+        EXPECT_EQ(w->geometry(), QRect(11, 22, width, height));
+    }
+    // Without an X server nothing goes past Qt.
+    EXPECT_FALSE(OnXServer());
+    EXPECT_FALSE(MoveNativeWindow(w, 1, 2));
+    EXPECT_FALSE(StopStructureEvents(w));
+    EXPECT_FALSE(LeaveBlackToServer(outer->Widget()));
+    inner->Free();
+}
+
 TEST_F(FormsTest, ClientSizeBorderWidthAndCentring) {
     auto* form = TComponent::Create<TForm>(nullptr);
     form->SetBorderStyle(bsToolWindow);
@@ -202,6 +249,44 @@ TEST_F(FormsTest, AutoScrollShowsScrollBarsForControlsBeyondTheClientArea) {
     form->SetAutoScroll(false);
     EXPECT_FALSE(form->VertScrollBarVisible());
     EXPECT_EQ(form->ClientWidth(), 200);
+}
+
+// Child changes are laid out once, later: the scroll bars are current
+// whenever the form's size is asked for, when the window is painted, and after
+// the next turn of the message loop, without anyone asking.
+TEST_F(FormsTest, TheScrollRangeFollowsChildChangesWhenItMatters) {
+    auto* form = TComponent::Create<TForm>(nullptr);
+    form->SetClientSize(200, 100);
+    auto* label = TComponent::Create<TLabel>(form);
+    label->SetParent(form);
+    label->SetAutoSize(false);
+    label->SetBounds(8, 8, 50, 20);
+    form->Show();
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : form->Widget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    app->ProcessMessages();
+    EXPECT_TRUE(bar->isHidden());
+
+    // Many changes in a row, the last of them beyond the client area.
+    for (int top = 10; top <= 120; top += 10)
+        label->SetTop(top);
+    app->ProcessMessages();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->maximum(), 140 - form->ClientHeight());
+
+    label->SetTop(8);
+    form->Widget()->repaint();
+    EXPECT_TRUE(bar->isHidden());
+
+    label->SetHeight(300);
+    EXPECT_TRUE(form->VertScrollBarVisible());
+    EXPECT_LT(form->ClientWidth(), 200);
+    label->Hide();
+    EXPECT_EQ(form->ClientWidth(), 200);
+    EXPECT_FALSE(form->VertScrollBarVisible());
 }
 
 struct BorderCase {

@@ -1,0 +1,228 @@
+// The full-screen run on an X server with two monitors side by side: the saver
+// window and its card stay on the primary monitor and the other one is covered
+// in black. Xvfb has one monitor only, so these tests start Xorg with the dummy
+// video driver, whose outputs RandR can switch on; without it they are skipped.
+// The server shares the current console rather than taking a console of its
+// own, so a run on a desktop does not switch away from it.
+#include "XTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace diradev {
+namespace {
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
+const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
+const char* const kXorg = "/usr/lib/xorg/Xorg";
+const char* const kDummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+const char* const kXrandr = "/usr/bin/xrandr";
+
+const char* const kXorgConfig = R"(Section "Device"
+    Identifier "card"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "card"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 2048 768
+    EndSubSection
+EndSection
+)";
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Xorg with the dummy driver, two 1024x768 monitors: DUMMY0 (primary) at the
+// left, DUMMY1 at its right.
+class TTwoMonitorServer {
+  public:
+    explicit TTwoMonitorServer(const fs::path& dir) {
+        fs::create_directories(dir / "conf.d");
+        std::ofstream(dir / "xorg.conf") << kXorgConfig;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_server = TChild({kXorg, "-displayfd", std::to_string(fds[1]), "-config",
+                           (dir / "xorg.conf").string(), "-configdir", (dir / "conf.d").string(),
+                           "-logfile", (dir / "xorg.log").string(), "-nolisten", "tcp", "-noreset",
+                           "-sharevts", "-novtswitch", "-keeptty"},
+                          {}, {}, (dir / "xorg.out").string());
+        close(fds[1]);
+        std::string number = ReadLine(fds[0]);
+        close(fds[0]);
+        if (number.empty()) {
+            m_why = "Xorg did not start: " + ReadText(dir / "xorg.out");
+            return;
+        }
+        m_name = ":" + number;
+        WaitFor([&] { return (m_display = XOpenDisplay(m_name.c_str())) != nullptr; }, 20000);
+        if (!m_display) {
+            m_why = "cannot connect to " + m_name;
+            return;
+        }
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (!Xrandr({"--addmode", "DUMMY1", "1024x768"}) ||
+            !Xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"}) ||
+            !Xrandr({"--output", "DUMMY0", "--primary"}))
+            m_why = "xrandr cannot switch the second output on";
+    }
+    ~TTwoMonitorServer() {
+        if (m_display)
+            XCloseDisplay(m_display);
+        m_server.Signal(SIGTERM);
+        if (!m_server.Wait(5000))
+            m_server.Signal(SIGKILL);
+    }
+    // Empty when the server is up with both monitors, else why not.
+    const std::string& Why() const { return m_why; }
+    const std::string& Name() const { return m_name; }
+    Display* Dpy() const { return m_display; }
+    Window Root() const { return DefaultRootWindow(m_display); }
+
+  private:
+    static std::string ReadLine(int fd) {
+        std::string line;
+        char c;
+        auto end = Clock::now() + std::chrono::seconds(30);
+        fcntl(fd, F_SETFL, O_NONBLOCK);
+        while (Clock::now() < end) {
+            ssize_t n = read(fd, &c, 1);
+            if (n == 1) {
+                if (c == '\n')
+                    break;
+                line += c;
+            } else if (n == 0) {
+                break;
+            } else {
+                Sleep(10);
+            }
+        }
+        return line;
+    }
+    bool Xrandr(std::vector<std::string> args) {
+        args.insert(args.begin(), kXrandr);
+        TChild child(args, {{"DISPLAY", m_name}});
+        return child.Wait(20000) == std::optional<int>(0);
+    }
+
+    TChild m_server;
+    std::string m_name;
+    std::string m_why;
+    Display* m_display = nullptr;
+};
+
+class SaverOnTwoMonitors : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "Xorg with the dummy driver needs root here";
+        for (const char* file : {kXorg, kDummyDriver, kXrandr})
+            if (access(file, R_OK) != 0)
+                GTEST_SKIP() << "no " << file << " on this machine";
+        m_x = std::make_unique<TTwoMonitorServer>(m_tmp / "xorg");
+        if (!m_x->Why().empty())
+            GTEST_SKIP() << m_x->Why();
+        for (const char* dir : {"run", "system", "config", "data"})
+            fs::create_directories(m_tmp / dir);
+        fs::permissions(m_tmp / "run", fs::perms::owner_all);
+        MovePointer(Dpy(), 500, 400);
+    }
+    void TearDown() override {
+        if (HasFailure() && fs::exists(Log()))
+            std::cerr << "saver output:\n" << ReadText(Log());
+    }
+
+    Display* Dpy() const { return m_x->Dpy(); }
+    Window Root() const { return m_x->Root(); }
+    std::string Log() const { return m_tmp / "saver.log"; }
+
+    TChild StartSaver() {
+        std::map<std::string, std::string> env = {{"DISPLAY", m_x->Name()},
+                                                  {"QT_QPA_PLATFORM", "xcb"},
+                                                  {"XDG_RUNTIME_DIR", m_tmp / "run"},
+                                                  {"XDG_CONFIG_HOME", m_tmp / "config"},
+                                                  {"XDG_DATA_HOME", m_tmp / "data"},
+                                                  {"DIRADEV_WINDOWS_DIR", m_tmp / "win"},
+                                                  {"DIRADEV_REGISTRY", m_tmp / "registry.ini"},
+                                                  {"DIRADEV_SYSTEM_DIR", m_tmp / "system"},
+                                                  {"DIRADEV_PAGE_INTERVAL_MS", "500"}};
+        return TChild({DIRADEV_SAVER_PATH, "/s"}, env, {"XSCREENSAVER_WINDOW", "WAYLAND_DISPLAY"},
+                      Log());
+    }
+
+    // The mapped windows that cover exactly the given rectangle.
+    std::vector<Window> WindowsCovering(const TRect& want) {
+        std::vector<Window> found;
+        for (Window w : FindWindows(Dpy(), Root(), std::regex(".*"))) {
+            TRect r = WindowRect(Dpy(), w);
+            if (r.x == want.x && r.y == want.y && r.w == want.w && r.h == want.h)
+                found.push_back(w);
+        }
+        return found;
+    }
+
+    test::TempDir m_tmp;
+    std::unique_ptr<TTwoMonitorServer> m_x;
+};
+
+TEST_F(SaverOnTwoMonitors, SecondMonitorIsBlackAndTheCardStaysOnThePrimary) {
+    const TRect primary{0, 0, 1024, 768}, second{1024, 0, 1024, 768};
+    TChild saver = StartSaver();
+    std::optional<Window> window = WaitForWindow(Dpy(), Root(), kSaverTitle);
+    std::optional<Window> card = WaitForWindow(Dpy(), Root(), kCardName);
+    ASSERT_TRUE(window && card) << "no saver window or card";
+    EXPECT_TRUE(WaitFor([&] {
+        TRect r = WindowRect(Dpy(), *window);
+        return r.x == primary.x && r.y == primary.y && r.w == primary.w && r.h == primary.h;
+    })) << "the saver window does not cover the primary monitor";
+    ASSERT_TRUE(WaitFor([&] { return !WindowsCovering(second).empty(); }))
+        << "nothing covers the second monitor";
+    ASSERT_TRUE(WaitFor([&] {
+        TRect c = WindowRect(Dpy(), *card);
+        return Screenshot(Dpy(), Root()).Count(c, IsLight) > c.w * c.h / 2;
+    })) << "the card is not painted";
+
+    // The second monitor stays black while the card drifts and pages turn.
+    auto start = Clock::now();
+    int samples = 0;
+    while (Clock::now() - start < std::chrono::seconds(3)) {
+        TShot shot = Screenshot(Dpy(), Root());
+        ASSERT_EQ(shot.w, 2048);
+        EXPECT_EQ(shot.Count(second, IsBlack), second.w * second.h) << "sample " << samples;
+        TRect c = WindowRect(Dpy(), *card);
+        // It may pass an edge by one step (at most 3 pixels) before it turns.
+        EXPECT_GE(c.x, -3);
+        EXPECT_LE(c.x + c.w, primary.w + 3) << "the card left the primary monitor";
+        EXPECT_GT(shot.Count(c, IsLight), c.w * c.h / 2) << "sample " << samples;
+        ++samples;
+        Sleep(250);
+    }
+    EXPECT_GE(samples, 3);
+
+    // Input ends the run and takes the cover with it.
+    MovePointer(Dpy(), 520, 400);
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
+    EXPECT_TRUE(WindowsCovering(second).empty());
+}
+
+} // namespace
+} // namespace diradev
