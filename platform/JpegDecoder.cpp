@@ -63,11 +63,11 @@ std::uint32_t Pack(unsigned r, unsigned g, unsigned b) {
 }
 
 // RGB pictures are decoded straight into the target's rows, as 0xFFRRGGBB
-// words (libjpeg-turbo fills the fourth byte with 0xFF).
+// words (the alpha spaces, where libjpeg-turbo sets the fourth byte to 0xFF).
 #ifdef JCS_EXTENSIONS
 constexpr bool DirectRgb = true;
 constexpr J_COLOR_SPACE DirectSpace =
-    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 #else
 constexpr bool DirectRgb = false;
 constexpr J_COLOR_SPACE DirectSpace = JCS_RGB;

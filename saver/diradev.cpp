@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace diradev;
 
 namespace {
@@ -78,6 +82,14 @@ int SaverMain(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // The saver runs for hours, and every page paints picture-sized
+    // temporaries whose size follows the card's. glibc's adaptive threshold
+    // soon puts such blocks in the heap, whose top then keeps growing; with a
+    // fixed one every large block gets memory of its own, given back when
+    // it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     InstallCrashReporter();
     return RunWithCrashReporter([&] { return SaverMain(argc, argv); });
 }
