@@ -7,8 +7,6 @@
 #include "XTestSupport.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace diradev {
 namespace {
@@ -44,13 +42,6 @@ Section "Screen"
 EndSection
 )";
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Xorg with the dummy driver, two 1024x768 monitors: DUMMY0 (primary) at the
 // left, DUMMY1 at its right.
 class TTwoMonitorServer {
@@ -67,7 +58,7 @@ class TTwoMonitorServer {
                            "-sharevts", "-novtswitch", "-keeptty"},
                           {}, {}, (dir / "xorg.out").string());
         close(fds[1]);
-        std::string number = ReadLine(fds[0]);
+        std::string number = ReadDisplayNumber(fds[0]);
         close(fds[0]);
         if (number.empty()) {
             m_why = "Xorg did not start: " + ReadText(dir / "xorg.out");
@@ -99,25 +90,6 @@ class TTwoMonitorServer {
     Window Root() const { return DefaultRootWindow(m_display); }
 
   private:
-    static std::string ReadLine(int fd) {
-        std::string line;
-        char c;
-        auto end = Clock::now() + std::chrono::seconds(30);
-        fcntl(fd, F_SETFL, O_NONBLOCK);
-        while (Clock::now() < end) {
-            ssize_t n = read(fd, &c, 1);
-            if (n == 1) {
-                if (c == '\n')
-                    break;
-                line += c;
-            } else if (n == 0) {
-                break;
-            } else {
-                Sleep(10);
-            }
-        }
-        return line;
-    }
     bool Xrandr(std::vector<std::string> args) {
         args.insert(args.begin(), kXrandr);
         TChild child(args, {{"DISPLAY", m_name}});
@@ -141,9 +113,6 @@ class SaverOnTwoMonitors : public ::testing::Test {
         m_x = std::make_unique<TTwoMonitorServer>(m_tmp / "xorg");
         if (!m_x->Why().empty())
             GTEST_SKIP() << m_x->Why();
-        for (const char* dir : {"run", "system", "config", "data"})
-            fs::create_directories(m_tmp / dir);
-        fs::permissions(m_tmp / "run", fs::perms::owner_all);
         MovePointer(Dpy(), 500, 400);
     }
     void TearDown() override {
@@ -156,15 +125,8 @@ class SaverOnTwoMonitors : public ::testing::Test {
     std::string Log() const { return m_tmp / "saver.log"; }
 
     TChild StartSaver() {
-        std::map<std::string, std::string> env = {{"DISPLAY", m_x->Name()},
-                                                  {"QT_QPA_PLATFORM", "xcb"},
-                                                  {"XDG_RUNTIME_DIR", m_tmp / "run"},
-                                                  {"XDG_CONFIG_HOME", m_tmp / "config"},
-                                                  {"XDG_DATA_HOME", m_tmp / "data"},
-                                                  {"DIRADEV_WINDOWS_DIR", m_tmp / "win"},
-                                                  {"DIRADEV_REGISTRY", m_tmp / "registry.ini"},
-                                                  {"DIRADEV_SYSTEM_DIR", m_tmp / "system"},
-                                                  {"DIRADEV_PAGE_INTERVAL_MS", "500"}};
+        std::map<std::string, std::string> env = SaverEnvironment(m_tmp.Path(), m_x->Name());
+        env["DIRADEV_PAGE_INTERVAL_MS"] = "500";
         return TChild({DIRADEV_SAVER_PATH, "/s"}, env, {"XSCREENSAVER_WINDOW", "WAYLAND_DISPLAY"},
                       Log());
     }

@@ -20,30 +20,13 @@ const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
 const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
 const char* const kDialogTitle = "Quillmark: Brontar Screen Saver 3\\.05";
 
-std::string ReadText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class SaverOnX : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!TXServer::Available())
             GTEST_SKIP() << "no Xvfb on this machine";
         m_x = std::make_unique<TXServer>();
-        for (const char* dir : {"run", "system", "config", "data"})
-            fs::create_directories(m_tmp / dir);
-        fs::permissions(m_tmp / "run", fs::perms::owner_all);
-        m_env = {{"DISPLAY", m_x->Name()},
-                 {"QT_QPA_PLATFORM", "xcb"},
-                 {"XDG_RUNTIME_DIR", m_tmp / "run"},
-                 {"XDG_CONFIG_HOME", m_tmp / "config"},
-                 {"XDG_DATA_HOME", m_tmp / "data"},
-                 {"DIRADEV_WINDOWS_DIR", m_tmp / "win"},
-                 {"DIRADEV_REGISTRY", m_tmp / "registry.ini"},
-                 {"DIRADEV_SYSTEM_DIR", m_tmp / "system"}};
+        m_env = SaverEnvironment(m_tmp.Path(), m_x->Name());
         MovePointer(Dpy(), 500, 400);
     }
     void TearDown() override {

@@ -17,12 +17,15 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -50,6 +53,53 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 2000
 
 inline void Sleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The line an X server writes to its -displayfd pipe, its display number;
+// empty when the server closes the pipe or says nothing for 30 s.
+inline std::string ReadDisplayNumber(int fd) {
+    std::string number;
+    char c;
+    auto end = Clock::now() + std::chrono::seconds(30);
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    while (Clock::now() < end) {
+        ssize_t n = read(fd, &c, 1);
+        if (n == 1) {
+            if (c == '\n')
+                break;
+            number += c;
+        } else if (n == 0) {
+            break;
+        } else {
+            Sleep(10);
+        }
+    }
+    return number;
+}
+
+// The saver's folders in a scratch folder of the test, made here, and the
+// environment that points the saver at them on the given display.
+inline std::map<std::string, std::string> SaverEnvironment(const std::filesystem::path& tmp,
+                                                           const std::string& display) {
+    namespace fs = std::filesystem;
+    for (const char* dir : {"run", "system", "config", "data"})
+        fs::create_directories(tmp / dir);
+    fs::permissions(tmp / "run", fs::perms::owner_all);
+    return {{"DISPLAY", display},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"XDG_RUNTIME_DIR", tmp / "run"},
+            {"XDG_CONFIG_HOME", tmp / "config"},
+            {"XDG_DATA_HOME", tmp / "data"},
+            {"DIRADEV_WINDOWS_DIR", tmp / "win"},
+            {"DIRADEV_REGISTRY", tmp / "registry.ini"},
+            {"DIRADEV_SYSTEM_DIR", tmp / "system"}};
 }
 
 // A child process; killed when the object goes, if still running.
@@ -147,22 +197,7 @@ class TXServer {
                            screen, "-nolisten", "tcp", "-noreset"},
                           {});
         close(fds[1]);
-        std::string number;
-        char c;
-        auto end = Clock::now() + std::chrono::seconds(30);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        while (Clock::now() < end) {
-            ssize_t n = read(fds[0], &c, 1);
-            if (n == 1) {
-                if (c == '\n')
-                    break;
-                number += c;
-            } else if (n == 0) {
-                break;
-            } else {
-                Sleep(10);
-            }
-        }
+        std::string number = ReadDisplayNumber(fds[0]);
         close(fds[0]);
         if (number.empty())
             throw std::runtime_error("Xvfb did not start");
