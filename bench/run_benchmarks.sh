@@ -108,38 +108,39 @@ printf '%-40s %10s %10s %8s\n' "page / background decode (instr.)" "$r" "< 1" \
 
 echo
 echo "== start to first card, against a Qt program showing one window =="
-s_t=(); s_m=(); s_c=(); q_t=(); q_m=(); q_c=()
-for _ in 1 2 3 4 5; do
-  read -r t m c < <(/usr/bin/python3 "$measure" first "$exe" /s); s_t+=("$t"); s_m+=("$m"); s_c+=("$c")
-  read -r t m c < <(/usr/bin/python3 "$measure" first "$peer"); q_t+=("$t"); q_m+=("$m"); q_c+=("$c")
-done
-st=$(printf '%s\n' "${s_t[@]}" | median); sm=$(printf '%s\n' "${s_m[@]}" | median)
-qt=$(printf '%s\n' "${q_t[@]}" | median); qm=$(printf '%s\n' "${q_m[@]}" | median)
-printf '%-40s %10s %10s\n' "/s on Xvfb: time (median of 5)" "${st} s" "peer ${qt} s"
-printf '%-40s %10s %10s\n' "/s on Xvfb: peak memory" "${sm} kB" "peer ${qm} kB"
-r=$(ratio "$st" "$qt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-r=$(ratio "$sm" "$qm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-# CPU time by the first card: less disturbed by a busy machine than the wall time.
-sc=$(printf '%s\n' "${s_c[@]}" | median); qc=$(printf '%s\n' "${q_c[@]}" | median)
-printf '%-40s %10s %10s %8s\n' "/s on Xvfb: CPU by then" "${sc} s" "peer ${qc} s" "$(ratio "$sc" "$qc")"
+# against_peer LABEL OWN PEER: five interleaved runs of two saver_measure.py
+# argument lists (names of arrays), the medians of wall time, peak memory and
+# CPU time of each side, and the ratios against the 1.5 targets. CPU time is
+# less disturbed by a busy machine than the wall time.
+against_peer() {
+  local label=$1 t m c
+  local -n own_cmd=$2 peer_cmd=$3
+  local ot=() om=() oc=() pt=() pm=() pc=()
+  for _ in 1 2 3 4 5; do
+    read -r t m c < <(/usr/bin/python3 "$measure" "${own_cmd[@]}"); ot+=("$t"); om+=("$m"); oc+=("$c")
+    read -r t m c < <(/usr/bin/python3 "$measure" "${peer_cmd[@]}"); pt+=("$t"); pm+=("$m"); pc+=("$c")
+  done
+  local ott omm occ ptt pmm pcc r
+  ott=$(printf '%s\n' "${ot[@]}" | median); omm=$(printf '%s\n' "${om[@]}" | median)
+  occ=$(printf '%s\n' "${oc[@]}" | median)
+  ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
+  pcc=$(printf '%s\n' "${pc[@]}" | median)
+  printf '%-40s %10s %10s\n' "$label: time (median of 5)" "${ott} s" "peer ${ptt} s"
+  printf '%-40s %10s %10s\n' "$label: peak memory" "${omm} kB" "peer ${pmm} kB"
+  r=$(ratio "$ott" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+  r=$(ratio "$omm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
+  printf '%-40s %10s %10s %8s\n' "$label: CPU" "${occ} s" "peer ${pcc} s" "$(ratio "$occ" "$pcc")"
+}
+# /s until its first card is on screen, the peer until its window is.
+saver_args=(first "$exe" /s)
+peer_args=(first "$peer")
+against_peer "/s on Xvfb" saver_args peer_args
 # The render tool against the peer ending after its first paint, both under
 # the same Qt platform: offscreen (how the tool runs by default) and on Xvfb.
 for platform in offscreen xcb; do
-  rt=(); rm_=(); rc=(); pt=(); pm=(); pc=()
-  for _ in 1 2 3 4 5; do
-    read -r t m c < <(/usr/bin/python3 "$measure" exit "$platform" "$tool" render D001 card.png)
-    rt+=("$t"); rm_+=("$m"); rc+=("$c")
-    read -r t m c < <(/usr/bin/python3 "$measure" exit "$platform" "$peer" --quit)
-    pt+=("$t"); pm+=("$m"); pc+=("$c")
-  done
-  rtt=$(printf '%s\n' "${rt[@]}" | median); rmm=$(printf '%s\n' "${rm_[@]}" | median)
-  ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
-  printf '%-40s %10s %10s\n' "render tool ($platform): time" "${rtt} s" "peer ${ptt} s"
-  printf '%-40s %10s %10s\n' "render tool ($platform): peak memory" "${rmm} kB" "peer ${pmm} kB"
-  r=$(ratio "$rtt" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-  r=$(ratio "$rmm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-  rcc=$(printf '%s\n' "${rc[@]}" | median); pcc=$(printf '%s\n' "${pc[@]}" | median)
-  printf '%-40s %10s %10s %8s\n' "render tool ($platform): CPU" "${rcc} s" "peer ${pcc} s" "$(ratio "$rcc" "$pcc")"
+  render_args=(exit "$platform" "$tool" render D001 card.png)
+  quit_args=(exit "$platform" "$peer" --quit)
+  against_peer "render tool ($platform)" render_args quit_args
 done
 
 echo

@@ -30,7 +30,9 @@ bool Put(TImage& image, const TLoadedJpeg& loaded) {
     return loaded.Ok;
 }
 
-bool ShowJpeg(TImage& image, const std::string& name) {
+} // namespace
+
+bool ShowJpegResource(TImage& image, const std::string& name) {
     if (name.empty()) {
         Hide(image);
         return true;
@@ -38,7 +40,7 @@ bool ShowJpeg(TImage& image, const std::string& name) {
     return Put(image, LoadJpegResource(name));
 }
 
-bool ShowBitmap(TImage& image, const std::string& name) {
+bool ShowBitmapResource(TImage& image, const std::string& name) {
     if (name.empty()) {
         Hide(image);
         return true;
@@ -50,16 +52,6 @@ bool ShowBitmap(TImage& image, const std::string& name) {
     image.Show();
     image.SetVisible(loaded.Ok);
     return loaded.Ok;
-}
-
-} // namespace
-
-bool ShowJpegResource(TImage& image, const std::string& name) {
-    return ShowJpeg(image, name);
-}
-
-bool ShowBitmapResource(TImage& image, const std::string& name) {
-    return ShowBitmap(image, name);
 }
 
 void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure) {
@@ -82,7 +74,7 @@ void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure) {
     // The sculpt's picture replaces the fall-back at once, so the fall-back's
     // pixels are never made for it.
     if (!own.Ok && !sculpt.empty())
-        ShowJpeg(image, FigurePictureName(sculpt));
+        ShowJpegResource(image, FigurePictureName(sculpt));
     else
         Put(image, own);
 }

@@ -239,8 +239,6 @@ void TScrnFrm::FormActivate(TComponent&) {
     m_covering = true;
     // Maximised: the borderless window covers the primary screen.
     SetWindowState(wsMaximized);
-    // Nothing but black: the server paints what the drifting card uncovers.
-    LeaveBlackToServer(Widget());
     Widget()->grabKeyboard();
     CoverScreens();
     if (FCard)

@@ -44,6 +44,12 @@ xcb_window_t XWindow(QWidget* window) {
 
 template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
+// The window's attributes, among them this connection's own event mask.
+TReply<xcb_get_window_attributes_reply_t> Attributes(xcb_connection_t* c, xcb_window_t id) {
+    return {xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr),
+            &std::free};
+}
+
 } // namespace
 
 bool OnXServer() {
@@ -68,8 +74,7 @@ bool StopStructureEvents(QWidget* window) {
     if (!c || !id)
         return false;
     // The mask is this connection's own selection on the window: Qt's.
-    TReply<xcb_get_window_attributes_reply_t> attrs(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &std::free);
+    TReply<xcb_get_window_attributes_reply_t> attrs = Attributes(c, id);
     if (!attrs)
         return false;
     const std::uint32_t mask =
@@ -85,8 +90,7 @@ bool LeaveBlackToServer(QWidget* window) {
     xcb_window_t id = XWindow(window);
     if (!c || !id)
         return false;
-    TReply<xcb_get_window_attributes_reply_t> attrs(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &std::free);
+    TReply<xcb_get_window_attributes_reply_t> attrs = Attributes(c, id);
     TReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
     if (!attrs || !geometry)
