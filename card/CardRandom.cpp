@@ -1,6 +1,6 @@
 #include "card/CardRandom.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <chrono>
 #include <random>

@@ -1,6 +1,6 @@
 #include "card/DeathQuotes.h"
 
-#include "foundation/Checked.h"
+#include "core/Checked.h"
 
 namespace diradev {
 

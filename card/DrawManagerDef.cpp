@@ -1,8 +1,8 @@
 #include "card/DrawManagerDef.h"
 
 #include "card/formFigureStatsDef.h"
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
 #include "game/FigureDef.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"

@@ -2,7 +2,7 @@
 // with its override from the picture folder.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 
 #include <string>
 

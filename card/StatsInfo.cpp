@@ -1,7 +1,7 @@
 #include "card/StatsInfo.h"
 
 #include "card/PictureCache.h"
-#include "foundation/Checked.h"
+#include "core/Checked.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"

@@ -8,7 +8,7 @@
 #include "card/PictureShow.h"
 #include "card/RichHint.h"
 #include "card/StatsInfo.h"
-#include "foundation/Checked.h"
+#include "core/Checked.h"
 #include "game/brconsts.h"
 #include "platform/TickCount.h"
 

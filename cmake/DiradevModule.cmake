@@ -1,6 +1,34 @@
-# diradev_module(<target> DIR <dir> [RECURSE] [EXCLUDE <regex>] [DEPS <targets...>])
+# Each library sees only its own headers and those of the libraries it links:
+# its headers are staged as links under <build>/include/<target>/<folder>/, so
+# that "platform/Files.h" resolves for a target that links diradev_platform
+# and for no other. Nothing puts the project root on an include path.
+# diradev_stage_headers(<target> DIR <dir> [RECURSE] [SCOPE PUBLIC|INTERFACE|PRIVATE])
+function(diradev_stage_headers target)
+  cmake_parse_arguments(S "RECURSE" "DIR;SCOPE" "" ${ARGN})
+  if(NOT S_SCOPE)
+    set(S_SCOPE PUBLIC)
+  endif()
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${S_DIR}")
+  set(stage "${PROJECT_BINARY_DIR}/include/${target}")
+  if(S_RECURSE)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${S_DIR}" "${S_DIR}/*.h")
+  else()
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${S_DIR}" "${S_DIR}/*.h")
+  endif()
+  # Links left by a header that was removed or moved would still resolve.
+  file(REMOVE_RECURSE "${stage}/${folder}")
+  foreach(header IN LISTS headers)
+    get_filename_component(parent "${stage}/${folder}/${header}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${S_DIR}/${header}" "${stage}/${folder}/${header}" SYMBOLIC)
+  endforeach()
+  file(MAKE_DIRECTORY "${stage}")
+  target_include_directories(${target} ${S_SCOPE} "${stage}")
+endfunction()
+
+# diradev_module(<target> DIR <dir> [EXCLUDE <regex>] [DEPS <targets...>])
 # A static library of every .cpp in <dir>; an interface library while the
-# directory holds none yet, so that dependants link either way.
+# directory holds none, so that dependants link either way.
 function(diradev_module target)
   cmake_parse_arguments(M "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
@@ -9,11 +37,11 @@ function(diradev_module target)
   endif()
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    diradev_stage_headers(${target} DIR ${M_DIR} SCOPE PUBLIC)
     target_link_libraries(${target} PUBLIC ${M_DEPS})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    diradev_stage_headers(${target} DIR ${M_DIR} SCOPE INTERFACE)
     target_link_libraries(${target} INTERFACE ${M_DEPS})
   endif()
 endfunction()
@@ -30,7 +58,7 @@ function(diradev_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} diradev_test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     DIRADEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DIRADEV_BINARY_DIR="${PROJECT_BINARY_DIR}" ${T_DEFS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -1,6 +1,6 @@
 # diradev_embed_resources(<target> DIR <dir>)
 # A static library carrying every file under <dir> (but CMakeLists.txt,
-# README.md, *.cmake and hidden files) as raw bytes. The bytes go in through
+# README.md, *.cmake, *.h and hidden files) as raw bytes. The bytes go in through
 # one generated assembler file of .incbin lines, so pictures never turn into
 # C++ source; a small generated table maps each name (the file name less its
 # last extension) to its bytes. Names that differ only in case stop the
@@ -32,7 +32,7 @@ function(diradev_embed_resources target)
   foreach(path IN LISTS files)
     get_filename_component(file_name "${path}" NAME)
     if(file_name STREQUAL "CMakeLists.txt" OR file_name STREQUAL "README.md"
-       OR file_name MATCHES "^\\." OR file_name MATCHES "\\.cmake$")
+       OR file_name MATCHES "^\\." OR file_name MATCHES "\\.(cmake|h)$")
       continue()
     endif()
     file(RELATIVE_PATH rel "${E_DIR}" "${path}")
@@ -78,7 +78,7 @@ function(diradev_embed_resources target)
   diradev_write_if_changed("${out}/ResourceData.s" "${asm}")
   diradev_write_if_changed("${out}/ResourceTable.cpp"
 "// Generated from ${E_DIR}; do not edit.
-#include \"platform/ResourceTable.h\"
+#include \"resources/ResourceTable.h\"
 
 ${decls}
 namespace diradev {
@@ -91,7 +91,11 @@ const std::size_t ResourceTableCount = ${index};
 ")
 
   add_library(${target} STATIC "${out}/ResourceData.s" "${out}/ResourceTable.cpp")
-  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
+  # The table's header is the one header of the folder; users see it alone.
+  file(MAKE_DIRECTORY "${out}/include/resources")
+  file(CREATE_LINK "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../resources/ResourceTable.h"
+    "${out}/include/resources/ResourceTable.h" SYMBOLIC)
+  target_include_directories(${target} PUBLIC "${out}/include")
   # The assembler does not report .incbin inputs, so name them here: a changed
   # file re-assembles, a new or removed one re-runs the glob above.
   set_source_files_properties("${out}/ResourceData.s" PROPERTIES OBJECT_DEPENDS "${embedded}")

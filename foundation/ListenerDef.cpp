@@ -1,6 +1,6 @@
 #include "foundation/ListenerDef.h"
 
-#include "foundation/Checked.h"
+#include "core/Checked.h"
 #include "platform/Guid.h"
 
 #include <limits>

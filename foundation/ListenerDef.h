@@ -2,7 +2,7 @@
 // changes. Updates nest; only the EndUpdate that closes the last one notifies.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "foundation/StringHash.h"
 
-#include "foundation/Checked.h"
+#include "core/Checked.h"
 
 #include <utility>
 

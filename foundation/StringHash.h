@@ -4,7 +4,7 @@
 // order of GetKeys.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "foundation/Object.h"
 #include "foundation/StringList.h"
 

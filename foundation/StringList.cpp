@@ -1,6 +1,6 @@
 #include "foundation/StringList.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/Collation.h"
 #include "platform/Files.h"
 

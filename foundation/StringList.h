@@ -3,7 +3,7 @@
 // sorting ignore case and follow the user's locale (CompareText).
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "foundation/Object.h"
 
 #include <cstdint>

@@ -1,10 +1,9 @@
 #include "foundation/config.h"
 
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
-#include "foundation/IntText.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
+#include "core/IntText.h"
 #include "foundation/tavXMLTree.h"
-#include "game/GlobalSingletons.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,8 +25,13 @@ bool StoredColour(int32_t value, TColour& colour) {
     return true;
 }
 
+std::shared_ptr<TConfigGameFacts>& GameFacts() {
+    static std::shared_ptr<TConfigGameFacts> facts;
+    return facts;
+}
+
 std::string ConfigFileName() {
-    return Game ? Game->GetConfigFileName() : "brconfig.xml";
+    return GameFacts() ? GameFacts()->ConfigFileName() : "brconfig.xml";
 }
 
 bool FileExists(const std::string& name) {
@@ -51,6 +55,10 @@ TtavXMLNode* DocumentElement(TtavXMLTree& tree, const std::string& fileName) {
 }
 
 } // namespace
+
+void InstallConfigGameFacts(std::shared_ptr<TConfigGameFacts> facts) {
+    GameFacts() = std::move(facts);
+}
 
 void SetScreenSizeFunction(std::function<TScreenSize()> function) {
     ScreenSize = std::move(function);
@@ -152,7 +160,7 @@ void TConfig::WriteInteger(const std::string& section, const std::string& key, i
 int32_t TConfig::GetHighlightBy() {
     int32_t by = ReadInteger("preferences", "highlightby");
     if (by == -1)
-        return Game ? Game->GetDefaultHighlightBy() : 0;
+        return GameFacts() ? GameFacts()->DefaultHighlightBy() : 0;
     return by;
 }
 
@@ -226,27 +234,29 @@ void TConfig::Reload() {
 TColour TConfig::GetFontColour(int32_t index, int32_t by) {
     if (by == -1)
         by = GetHighlightBy();
-    if ((by != 0 && by != 1) || !Game)
+    const auto& facts = GameFacts();
+    if ((by != 0 && by != 1) || !facts)
         return colourBlack;
     uint8_t i = CheckedCast<uint8_t>(index);
-    std::string name = by == 0 ? Game->GetFactionName(i) : Game->GetRankName(i);
     TColour colour;
-    if (StoredColour(ReadInteger("preferences", "cbforeground-" + name), colour))
+    if (StoredColour(ReadInteger("preferences", "cbforeground-" + facts->HighlightName(by, i)),
+                     colour))
         return colour;
-    return by == 0 ? Game->GetDefaultFactionFontColour(i) : Game->GetDefaultRankFontColour(i);
+    return facts->DefaultFontColour(by, i);
 }
 
 TColour TConfig::GetBackColour(int32_t index, int32_t by) {
     if (by == -1)
         by = GetHighlightBy();
-    if ((by != 0 && by != 1) || !Game)
+    const auto& facts = GameFacts();
+    if ((by != 0 && by != 1) || !facts)
         return colourWhite;
     uint8_t i = CheckedCast<uint8_t>(index);
-    std::string name = by == 0 ? Game->GetFactionName(i) : Game->GetRankName(i);
     TColour colour;
-    if (StoredColour(ReadInteger("preferences", "cbbackground-" + name), colour))
+    if (StoredColour(ReadInteger("preferences", "cbbackground-" + facts->HighlightName(by, i)),
+                     colour))
         return colour;
-    return by == 0 ? Game->GetDefaultFactionBackColour(i) : Game->GetDefaultRankBackColour(i);
+    return facts->DefaultBackColour(by, i);
 }
 
 } // namespace diradev

@@ -3,8 +3,8 @@
 // written back, so changes live for the run only.
 #pragma once
 
-#include "foundation/Colour.h"
-#include "foundation/Interface.h"
+#include "core/Colour.h"
+#include "core/Interface.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +47,24 @@ struct TScreenSize {
 // screen counts as unbounded and restored placements are only kept on-screen
 // at the top left.
 void SetScreenSizeFunction(std::function<TScreenSize()> function);
+
+// What the store asks of the game: the file's name, the faction and rank names
+// that key the stored colours, and the colours and highlight mode used where
+// none is stored. The store sits below the game, so the game installs it
+// (StartGame); by is 0 for factions, 1 for ranks.
+class TConfigGameFacts {
+  public:
+    virtual ~TConfigGameFacts() = default;
+    virtual std::string ConfigFileName() = 0;
+    virtual int32_t DefaultHighlightBy() = 0;
+    virtual std::string HighlightName(int32_t by, uint8_t index) = 0;
+    virtual TColour DefaultFontColour(int32_t by, uint8_t index) = 0;
+    virtual TColour DefaultBackColour(int32_t by, uint8_t index) = 0;
+};
+
+// Without installed facts the file is "brconfig.xml", highlighting is by
+// faction, and colours are black on white. An empty pointer removes them.
+void InstallConfigGameFacts(std::shared_ptr<TConfigGameFacts> facts);
 
 class IConfig : public IInterface {
   public:

@@ -10,8 +10,8 @@
 // - A closing tag with no open element is ignored.
 // - A CDATA section without its "]]>" takes the rest of the text as content.
 // - A tag with nothing in it ("<>", or only blanks) is skipped.
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "foundation/tavXMLTreeInternal.h"
 #include "platform/Files.h"

@@ -3,8 +3,8 @@
 // tavXMLWriter.cpp.
 #include "foundation/tavXMLTree.h"
 
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTreeInternal.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 // Reads every child of a document as a game figure and asks it everything the
 // card asks. Any input must give figures or a clear error, never a crash.
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureDef_BR.h"

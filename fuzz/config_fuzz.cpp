@@ -4,8 +4,9 @@
 // placements on the screen, reads the same file again on Reload, and never
 // writes the file.
 #include "ScratchFolder.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/config.h"
+#include "game/ConfigGameFacts.h"
 #include "game/GlobalSingletons.h"
 #include "game/GlobalSingletons_BR.h"
 #include "platform/Files.h"
@@ -83,6 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string folder = diradev::fuzz::EnterScratchFolder("config_fuzz");
     // Names for the colour keys come from the game.
     Game = MakeRef<TGame>(std::string(folder) + "/");
+    LinkConfigToGame(Game);
     SetScreenSizeFunction([] { return TScreenSize{ScreenWidth, ScreenHeight}; });
     return 0;
 }

@@ -1,7 +1,7 @@
 // Figure data and list files from arbitrary bytes: the master load and the
 // reading of counts may raise errors, nothing else. A loaded master must give
 // a list text that reads back to the same counts.
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureListDef.h"

@@ -5,7 +5,7 @@
 // answers everything, survives its changes, and reads back from its own save
 // with the same counts and point limit.
 #include "ScratchFolder.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureListDef.h"

@@ -5,7 +5,7 @@
 // plain model of the format; and where the writer's output is meant to read
 // back (names of ordinary characters, no "<?xml" in CDATA), writing, reading and writing again
 // must give the same tree and the same bytes.
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "platform/Collation.h"
 #include "tests/foundation/XmlReference.h"

@@ -1,8 +1,8 @@
 #include "game/FigureDef.h"
 
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
-#include "foundation/IntText.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
+#include "core/IntText.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureValues.h"

@@ -3,7 +3,7 @@
 // through IFigure; TFigure is the shared base of the game's own figure class.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "foundation/StringList.h"
 #include "game/GlobalSingletons.h"
 #include "game/brconsts.h"

@@ -1,9 +1,9 @@
 // The figure pool, the number index and the base list with its file form.
 #include "game/FigureListDef.h"
 
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
-#include "foundation/IntText.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
+#include "core/IntText.h"
 #include "foundation/tavXMLTree.h"
 #include "game/GameDialogs.h"
 #include "game/brconsts.h"

@@ -5,7 +5,7 @@
 // files whose document element is `army` whatever the kind of list.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "foundation/ListenerDef.h"
 #include "foundation/StringHash.h"
 #include "foundation/StringList.h"

@@ -1,8 +1,8 @@
 // The kinds of list: the master load, inventories and trades with their shared
 // counts of derived figures, and armies with their validation.
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
-#include "foundation/IntText.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
+#include "core/IntText.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureListDef.h"
 #include "game/brconsts.h"

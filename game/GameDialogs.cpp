@@ -1,6 +1,6 @@
 #include "game/GameDialogs.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <utility>
 

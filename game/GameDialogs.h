@@ -3,7 +3,7 @@
 // the game calls them only through these slots.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "foundation/StringList.h"
 
 #include <cstdint>

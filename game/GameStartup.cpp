@@ -1,6 +1,7 @@
 #include "game/GameStartup.h"
 
 #include "foundation/config.h"
+#include "game/ConfigGameFacts.h"
 #include "game/GlobalSingletons_BR.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
@@ -12,6 +13,7 @@ void StartGame(const std::optional<std::string>& dataFile) {
     if (dataFile)
         data = ReadFile(*dataFile);
     Game = CreateGame(std::move(data));
+    LinkConfigToGame(Game);
     GetConfig()->SetStatType(1);
 }
 
@@ -24,6 +26,7 @@ RefPtr<IFigList> ReadMasterList() {
 }
 
 void StopGame() {
+    LinkConfigToGame(RefPtr<IGame>());
     Game = nullptr;
     ReleaseConfig();
 }

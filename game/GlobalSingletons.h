@@ -5,8 +5,8 @@
 // and tested before it.
 #pragma once
 
-#include "foundation/Colour.h"
-#include "foundation/Interface.h"
+#include "core/Colour.h"
+#include "core/Interface.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "game/DrawManagerFactory.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/StringList.h"
 #include "foundation/config.h"
 #include "game/FigureDef_BR.h"

@@ -2,8 +2,8 @@
 // and mounts, and the nine text functions.
 #include "game/brconsts.h"
 
+#include "core/AsciiText.h"
 #include "foundation/StringList.h"
-#include "platform/AsciiText.h"
 #include "platform/Collation.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 // index outside the table instead of reading past it.
 #pragma once
 
-#include "foundation/Checked.h"
-#include "foundation/Colour.h"
-#include "foundation/Exception.h"
+#include "core/Checked.h"
+#include "core/Colour.h"
+#include "core/Exception.h"
 
 #include <array>
 #include <bit>

@@ -1,7 +1,7 @@
 #include "platform/Collation.h"
 
-#include "foundation/Checked.h"
-#include "foundation/Exception.h"
+#include "core/Checked.h"
+#include "core/Exception.h"
 #include "platform/Windows1252.h"
 
 #include <cstdlib>

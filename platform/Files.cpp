@@ -1,6 +1,6 @@
 #include "platform/Files.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/Guid.h"
 
 #include <cerrno>

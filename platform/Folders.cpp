@@ -1,6 +1,6 @@
 #include "platform/Folders.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <cerrno>
 #include <cstring>

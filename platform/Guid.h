@@ -1,7 +1,7 @@
 // New globally unique identifiers.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 
 namespace diradev {
 

@@ -1,7 +1,7 @@
 #include "platform/IniFile.h"
 
-#include "foundation/Exception.h"
-#include "platform/AsciiText.h"
+#include "core/AsciiText.h"
+#include "core/Exception.h"
 #include "platform/Files.h"
 
 namespace diradev {

@@ -1,6 +1,6 @@
 #include "platform/PngEncoder.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/RasterImage.h"
 
 #include <png.h>

@@ -2,7 +2,7 @@
 // decoders; the GUI layer turns it into a QImage without another conversion.
 #pragma once
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <cstdint>
 #include <vector>

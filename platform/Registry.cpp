@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-#include "platform/AsciiText.h"
+#include "core/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 

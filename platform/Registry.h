@@ -9,7 +9,7 @@
 // characters % = [ ] ; CR LF are written as %XX, in values % CR LF.
 #pragma once
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/Resources.h"
 
-#include "foundation/Exception.h"
-#include "platform/ResourceTable.h"
+#include "core/Exception.h"
+#include "resources/ResourceTable.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // without regard to case ("skull_bmp" finds SKULL_BMP).
 #pragma once
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,7 @@
 // arrangement, showing a figure.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "platform/gui/Forms.h"
 
 namespace diradev {

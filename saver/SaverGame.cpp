@@ -1,6 +1,6 @@
 #include "saver/SaverGame.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "game/FigureDef.h"
 #include "game/GameStartup.h"
 #include "game/GlobalSingletons.h"

@@ -3,7 +3,7 @@
 // interfaces, so that window code needs none of the game's headers.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 
 #include <cstdint>
 #include <functional>

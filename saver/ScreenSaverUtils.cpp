@@ -1,6 +1,6 @@
 #include "saver/ScreenSaverUtils.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/Directories.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"

@@ -1,7 +1,7 @@
 #include "saver/ssMain.h"
 
 #include "card/CardRandom.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/ScreenSaverFlag.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/EmbeddedWindow.h"

@@ -3,7 +3,7 @@
 // the XScreenSaver daemon.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 

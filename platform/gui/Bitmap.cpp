@@ -1,6 +1,6 @@
 #include "platform/gui/Bitmap.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/BmpDecoder.h"
 #include "platform/gui/Pictures.h"
 #include "platform/gui/QtText.h"

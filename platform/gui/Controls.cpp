@@ -1,6 +1,6 @@
 #include "platform/gui/Controls.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/gui/ControlWidget.h"
 #include "platform/gui/CrashReporter.h"
 #include "platform/gui/Forms.h"

@@ -1,6 +1,6 @@
 #include "platform/gui/ExtCtrls.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/gui/ControlWidget.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "platform/gui/FormSnapshot.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/PngEncoder.h"
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/Forms.h"

@@ -1,6 +1,6 @@
 #include "platform/gui/Forms.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/gui/ControlWidget.h"
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/NativeWindow.h"

@@ -1,6 +1,6 @@
 #include "platform/gui/TerminationSignal.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <QSocketNotifier>
 

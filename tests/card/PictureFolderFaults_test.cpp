@@ -1,7 +1,7 @@
 // Pictures in "brpics/" that cannot be read: the card raises the image error
 // with a message, is left whole, and shows the next figure as usual.
 #include "CardFixture.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/RasterImage.h"
 #include "platform/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/Colour.h"
+#include "core/Colour.h"
 
 #include <gtest/gtest.h>
 

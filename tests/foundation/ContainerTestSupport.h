@@ -2,7 +2,7 @@
 // bare counted interface.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 #include "foundation/Object.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "foundation/IntText.h"
+#include "core/IntText.h"
 
 #include <gtest/gtest.h>
 

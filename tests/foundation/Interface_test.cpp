@@ -1,4 +1,4 @@
-#include "foundation/Interface.h"
+#include "core/Interface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/ListenerDef.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 

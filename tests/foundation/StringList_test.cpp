@@ -1,7 +1,7 @@
 #include "ContainerTestSupport.h"
 #include "foundation/StringList.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/Collation.h"
 
 #include <gtest/gtest.h>

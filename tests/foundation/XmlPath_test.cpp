@@ -1,6 +1,6 @@
 // Looking things up in the XML tree: paths, children, siblings, attributes,
 // and changing the tree.
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "tests/foundation/XmlFixture.h"
 

@@ -1,6 +1,6 @@
 // The reader of the XML tree: tokenizer, builder and tag parser, malformed
 // input, files, and large documents.
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "tests/foundation/XmlFixture.h"
 #include "tests/foundation/XmlReference.h"

@@ -1,8 +1,7 @@
 #include "foundation/config.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
-#include "game/GlobalSingletons.h"
 
 #include <gtest/gtest.h>
 
@@ -15,67 +14,23 @@ using namespace diradev;
 
 namespace {
 
-// Just the look-ups the store asks of the game.
-class TConfigTestGame final : public TInterfacedObject<IGame> {
+// The game's answers as the store asks for them.
+class TConfigTestFacts final : public TConfigGameFacts {
   public:
-    [[noreturn]] static void Unused() { throw Exception("not used by the configuration store"); }
-
-    std::string GetGameTitle() override { Unused(); }
-    RefPtr<IArmyQuickStats> GetArmyQuickStats(int32_t) override { Unused(); }
-    int32_t GetArmyCount() override { Unused(); }
-    RefPtr<IFigList> GetArmyList() override { Unused(); }
-    std::string GetConfigFileName() override { return "brconfig.xml"; }
-    std::string GetDefaultFigureNumber() override { Unused(); }
-    std::string GetHistoryFileName() override { Unused(); }
-    RefPtr<IFigList> GetInventoryList() override { Unused(); }
-    RefPtr<IFigList> GetMasterList() override { Unused(); }
-    RefPtr<IFigList> GetTradeList() override { Unused(); }
-    bool QueryFlag() override { Unused(); }
-    std::string GetArmyFolder() override { Unused(); }
-    void ScanArmies(bool) override { Unused(); }
-    void DeleteCurrentArmy() override { Unused(); }
-    void UpdateArmyQuickStats() override { Unused(); }
-    bool QueryFlagFor(int32_t) override { Unused(); }
-    std::string GetInventoryFolder() override { Unused(); }
-    void OpenArmy(const std::string&) override { Unused(); }
-    void OpenInventory(const std::string&) override { Unused(); }
-    void OpenTrade(const std::string&) override { Unused(); }
-    bool QueryOtherFlagFor(int32_t) override { Unused(); }
-    std::string GetRealmsName() override { Unused(); }
-    std::string GetTradesFolder() override { Unused(); }
-    std::string GetAbilityBitmapName(uint8_t) override { Unused(); }
-    std::string GetAbilitySmallBitmapName(uint8_t) override { Unused(); }
-    bool GetAbilityCircle(uint8_t) override { Unused(); }
-    std::string GetReleaseBannerName(uint8_t, bool) override { Unused(); }
-    std::string GetFactionBitmapName(uint8_t) override { Unused(); }
-    std::string GetFactionName(uint8_t faction) override {
-        static const char* const names[] = {
+    std::string ConfigFileName() override { return "brconfig.xml"; }
+    int32_t DefaultHighlightBy() override { return 0; }
+    std::string HighlightName(int32_t by, uint8_t index) override {
+        static const char* const factions[] = {
             "Ashen Throne", "Crimson Vow",         "Verdant Compact",    "Obsidian League",
             "Mercenary",    "Sky-Reach Syndicate", "Tidewater Dominion", "St. Orran's Watch"};
-        return names[faction & 7];
+        static const char* const ranks[] = {"Green", "Veteran", "Elite", "Unique", "LE Unique"};
+        return by == 0 ? factions[index & 7] : ranks[index % 5];
     }
-    std::string GetMountBitmapName(uint8_t) override { Unused(); }
-    std::string GetRankBitmapName(uint8_t) override { Unused(); }
-    std::string GetRankName(uint8_t rank) override {
-        static const char* const names[] = {"Green", "Veteran", "Elite", "Unique", "LE Unique"};
-        return names[rank % 5];
+    TColour DefaultFontColour(int32_t by, uint8_t index) override {
+        return TColour{(by == 0 ? 0x300u : 0x100u) + index};
     }
-    TColour GetAbilityBackColour(uint8_t) override { Unused(); }
-    std::string GetAbilityStatName(uint8_t) override { Unused(); }
-    std::string GetAbilityRuleText(uint8_t) override { Unused(); }
-    int32_t GetDefaultHighlightBy() override { return 0; }
-    TColour GetDefaultRankFontColour(uint8_t rank) override { return TColour{0x100u + rank}; }
-    TColour GetDefaultRankBackColour(uint8_t rank) override { return TColour{0x200u + rank}; }
-    TColour GetDefaultFactionFontColour(uint8_t faction) override {
-        return TColour{0x300u + faction};
-    }
-    TColour GetDefaultFactionBackColour(uint8_t faction) override {
-        return TColour{0x400u + faction};
-    }
-    RefPtr<IFigure> CreateFigure(TtavXMLNode*) override { Unused(); }
-    RefPtr<IFigureDrawManager> CreateFigureDrawManager(TForm*, int32_t, TFigureMouseMoveHandler,
-                                                       int32_t, int32_t, int32_t) override {
-        Unused();
+    TColour DefaultBackColour(int32_t by, uint8_t index) override {
+        return TColour{(by == 0 ? 0x400u : 0x200u) + index};
     }
 };
 
@@ -111,12 +66,12 @@ class ConfigTest : public ::testing::Test {
         std::filesystem::current_path(m_dir);
         ReleaseConfig();
         SetScreenSizeFunction({});
-        Game = MakeRef<TConfigTestGame>();
+        InstallConfigGameFacts(std::make_shared<TConfigTestFacts>());
     }
     void TearDown() override {
         ReleaseConfig();
         SetScreenSizeFunction({});
-        Game.reset();
+        InstallConfigGameFacts({});
         std::filesystem::current_path(m_old);
         std::filesystem::remove_all(m_dir);
     }
@@ -342,7 +297,7 @@ TEST_F(ConfigTest, AStoredColourOutsideTwentyFourBitsCountsAsAbsent) {
 }
 
 TEST_F(ConfigTest, ColoursWithoutAGameAreTheDefaults) {
-    Game.reset();
+    InstallConfigGameFacts({});
     RefPtr<IConfig> config = GetConfig();
     EXPECT_EQ(config->GetFontColour(1, 0).Value, 0u);
     EXPECT_EQ(config->GetBackColour(1, 1).Value, 0xFFFFFFu);

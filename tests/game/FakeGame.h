@@ -5,6 +5,7 @@
 
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
+#include "game/ConfigGameFacts.h"
 #include "game/FigureDef.h"
 #include "game/FigureDef_BR.h"
 #include "game/GlobalSingletons.h"
@@ -123,6 +124,7 @@ class FigureTest : public ::testing::Test {
         ReleaseConfig();
         game = MakeRef<TFakeGame>();
         Game = game;
+        LinkConfigToGame(game);
         GetConfig()->SetStatType(1);
     }
     void TearDown() override {
@@ -130,6 +132,7 @@ class FigureTest : public ::testing::Test {
         for (auto& f : game->master->figures)
             f->SetBaseFigure(nullptr);
         game->master->figures.clear();
+        LinkConfigToGame(RefPtr<IGame>());
         Game.reset();
         game.reset();
         ReleaseConfig();

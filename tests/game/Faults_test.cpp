@@ -4,7 +4,7 @@
 // Permission faults need an ordinary user: under root the check runs in a
 // child process that has given up its privileges.
 #include "GameTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/config.h"
 #include "game/FigureListDef.h"
 #include "platform/Resources.h"

@@ -2,7 +2,7 @@
 // recalculation under every stat type and the painting of dial cells.
 #include "FakeGame.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 // The figure record's own behaviour, seen through the game figure.
 #include "FakeGame.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 using namespace diradev;
 using namespace diradev::testing;

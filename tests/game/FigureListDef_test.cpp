@@ -2,7 +2,7 @@
 #include "game/FigureListDef.h"
 
 #include "GameTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "game/GameDialogs.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "game/FigureListDef.h"
 
 #include "GameTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/config.h"
+#include "game/ConfigGameFacts.h"
 #include "game/GameDialogs.h"
 #include "game/GlobalSingletons_BR.h"
 
@@ -74,12 +75,14 @@ class GameFixture : public ::testing::Test {
         m_game = MakeRef<TGame>(m_folder);
         m_game->SetFigureData(Data());
         Game = m_game;
+        LinkConfigToGame(m_game);
         GetConfig()->SetStatType(1);
     }
 
     void TearDown() override {
         InstallConfirmSaveDifferences({});
         InstallShowProgress({});
+        LinkConfigToGame(RefPtr<IGame>());
         Game = nullptr;
         m_game = nullptr;
         ReleaseConfig();

@@ -3,7 +3,7 @@
 #include "game/GlobalSingletons_BR.h"
 
 #include "GameTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "game/GameStartup.h"
 #include "game/brconsts.h"

@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include "TestSupport.h"
 #include "platform/Directories.h"

@@ -1,6 +1,6 @@
 #include "platform/NamedMutex.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include "TestSupport.h"
 

@@ -2,7 +2,7 @@
 // alpha included; sizes out of range are refused.
 #include "platform/PngEncoder.h"
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/RasterImage.h"
 
 #include <gtest/gtest.h>

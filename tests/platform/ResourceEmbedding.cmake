@@ -14,7 +14,7 @@ function(write_project dir)
     "add_executable(probe main.cpp)\n"
     "target_link_libraries(probe PRIVATE probe_resources)\n")
   file(WRITE "${dir}/main.cpp"
-    "#include \"platform/ResourceTable.h\"\n#include <cstdio>\n"
+    "#include \"resources/ResourceTable.h\"\n#include <cstdio>\n"
     "int main() {\n"
     "  for (std::size_t i = 0; i < diradev::ResourceTableCount; ++i)\n"
     "    std::printf(\"%s=%.*s\\n\", diradev::ResourceTable[i].Name,\n"

@@ -1,6 +1,6 @@
 // The screen-saver command line: the Windows switches with their handle
 // forms, and the XScreenSaver conventions read before them.
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/ssMain.h"
 

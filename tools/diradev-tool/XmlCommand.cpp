@@ -1,6 +1,6 @@
 // diradev-tool xml [--load] [FILE]: reads a document with the XML tree and
 // writes its document element back out as the tree writes it.
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "platform/Files.h"
 #include "tools/diradev-tool/ToolCommand.h"

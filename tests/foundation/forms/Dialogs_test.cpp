@@ -1,4 +1,4 @@
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "foundation/StringList.h"
 #include "foundation/forms/Dialogs.h"
 #include "foundation/forms/formProgressDef.h"

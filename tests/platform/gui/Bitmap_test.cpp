@@ -1,7 +1,7 @@
 #include "platform/gui/Bitmap.h"
 
 #include "GuiTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/RasterImage.h"
 
 #include <gtest/gtest.h>

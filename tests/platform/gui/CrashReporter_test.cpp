@@ -1,7 +1,7 @@
 #include "platform/gui/CrashReporter.h"
 
 #include "GuiTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/gui/FormSnapshot.h"
 
 #include "GuiTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 #include "FormsTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/NativeWindow.h"

@@ -2,7 +2,7 @@
 
 #include "../TestSupport.h"
 #include "GuiTestSupport.h"
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Files.h"
 #include "platform/JpegDecoder.h"

@@ -4,7 +4,7 @@
 // entry reads like its source and the byte order is decided in one place.
 #pragma once
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <cstdint>
 

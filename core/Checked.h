@@ -2,7 +2,7 @@
 // error instead of wrapping.
 #pragma once
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <cstdint>
 #include <limits>

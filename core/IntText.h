@@ -3,7 +3,7 @@
 // range is not a number, never a wrapped one.
 #pragma once
 
-#include "foundation/Exception.h"
+#include "core/Exception.h"
 
 #include <charconv>
 #include <cstdint>
