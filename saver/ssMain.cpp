@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -115,6 +116,12 @@ bool TScrnFrm::Embedded() const {
     return SaverMode == smRun && HostWindow != 0;
 }
 
+std::string TScrnFrm::HostName() const {
+    char name[32];
+    std::snprintf(name, sizeof name, "0x%llx", static_cast<unsigned long long>(HostWindow));
+    return name;
+}
+
 QSize TScrnFrm::AreaSize() const {
     if (Embedded())
         return m_hostSize;
@@ -131,6 +138,10 @@ void TScrnFrm::FormCreate(TComponent&) {
         if (Embedded()) {
             // The daemon owns the input and ends the run with a signal.
             m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
+            // Nothing to draw into would leave a process running for ever
+            // that nobody sees.
+            if (!m_host->IsWindow())
+                throw Exception("There is no window " + HostName() + " to draw into");
             // The host reports its changes: no question to the server each tick.
             m_host->WatchChanges();
             if (m_host->ConnectionFd() >= 0) {
@@ -216,6 +227,13 @@ void TScrnFrm::FormShow(TComponent&) {
     }
     FCard->Show();
     FCard->BringToFront();
+    if (Embedded()) {
+        // A host that went before the card could be shown is the caller's
+        // error, as a host that was never there.
+        if (!m_host->IsWindow())
+            throw Exception("The window " + HostName() + " went away before the first figure");
+        m_pageShown = true;
+    }
 
     tmrMove->SetInterval(25);
     tmrMove->SetEnabled(true);
@@ -267,7 +285,8 @@ void TScrnFrm::CoverScreens() {
 TForm* TScrnFrm::CreateStatCard() {
     TForm* card = NewStatCard();
     card->SetScaled(false);
-    StatCardSetWideLayout(card, false);
+    // The saver's arrangement, unless --wide asks for the planner's.
+    StatCardSetWideLayout(card, SaverWideLayout());
     card->SetFormStyle(fsStayOnTop);
     card->SetBorderIcons(0);
     card->SetBorderWidth(0);
@@ -301,6 +320,8 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
 void TScrnFrm::FollowHost() {
     QRect host = m_host->WindowRect();
     if (host.isEmpty()) {
+        if (!m_pageShown)
+            throw Exception("The window " + HostName() + " went away before the first figure");
         // The daemon took its window away: nothing left to draw into.
         Close();
         return;

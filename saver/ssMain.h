@@ -12,6 +12,7 @@
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QSocketNotifier;
@@ -58,6 +59,8 @@ class TScrnFrm : public TForm {
     TForm* CreateStatCard();
     void DrawPreview();
     bool Embedded() const;
+    // The host window's id as the daemon writes it, for messages.
+    std::string HostName() const;
     void CoverScreens();
     void FollowHost();
     void HostChanged();
@@ -72,6 +75,8 @@ class TScrnFrm : public TForm {
     std::unique_ptr<TForeignWindow> m_host;
     std::unique_ptr<QSocketNotifier> m_hostWatch;
     QSize m_hostSize;
+    // The first figure is on show in the host window.
+    bool m_pageShown = false;
     std::vector<QPointer<QWidget>> m_covers;
 };
 
