@@ -9,6 +9,7 @@
 #include "card/RichHint.h"
 #include "card/StatsInfo.h"
 #include "core/Checked.h"
+#include "core/ScopeExit.h"
 #include "game/brconsts.h"
 #include "platform/TickCount.h"
 
@@ -154,15 +155,13 @@ void TformFigureStats::ShowFigure(const RefPtr<IFigure>& figure, bool force) {
     // would keep the taller text's height.
     const bool autoScroll = AutoScroll();
     SetAutoScroll(false);
-    try {
+    {
+        ScopeExit filled([&] {
+            m_updating = false;
+            SetAutoScroll(autoScroll);
+        });
         FillFigure(figure, newNumber, currentNumber);
-    } catch (...) {
-        m_updating = false;
-        SetAutoScroll(autoScroll);
-        throw;
     }
-    m_updating = false;
-    SetAutoScroll(autoScroll);
     Repaint();
 }
 
@@ -475,14 +474,9 @@ void TformFigureStats::FigureMouseMove(TControl& sender, unsigned, int, int) {
 void TformFigureStats::HintWithBitmap(const std::string& bitmap, const std::string& title,
                                       const std::string& text, TColor accent, TColor background) {
     TImage* picture = TComponent::Create<TImage>(this);
-    try {
-        ShowBitmapResource(*picture, bitmap);
-        SetRichHint(title, text, picture, accent, background);
-    } catch (...) {
-        picture->Free();
-        throw;
-    }
-    picture->Free();
+    ScopeExit freePicture([picture] { picture->Free(); });
+    ShowBitmapResource(*picture, bitmap);
+    SetRichHint(title, text, picture, accent, background);
 }
 
 void TformFigureStats::DeathHint() {

@@ -1,6 +1,7 @@
 #include "platform/gui/Forms.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
 #include "platform/gui/ControlWidget.h"
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/MessageHook.h"
@@ -25,7 +26,7 @@ namespace diradev {
 namespace {
 
 // Posted to a form's window to lay it out once after a run of child changes.
-const QEvent::Type kLayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type LayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 QRect PrimaryScreenRect(bool workArea) {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -383,7 +384,7 @@ void TForm::ChildChanged(TControl&) {
     m_layoutQueued = true;
     if (!m_layoutPosted && Widget()) {
         m_layoutPosted = true;
-        QCoreApplication::postEvent(Widget(), new QEvent(kLayoutEventType));
+        QCoreApplication::postEvent(Widget(), new QEvent(LayoutEventType));
     }
 }
 
@@ -471,13 +472,11 @@ void TForm::SetVisible(bool visible) {
         return;
     if (visible) {
         StoreVisible(true);
-        try {
-            if (OnShow)
-                OnShow(*this);
-        } catch (...) {
-            StoreVisible(false);
-            throw;
-        }
+        // A failing show handler leaves the form hidden.
+        ScopeExit hide([this] { StoreVisible(false); });
+        if (OnShow)
+            OnShow(*this);
+        hide.Dismiss();
         if (Visible())
             ShowWindow();
     } else {
@@ -589,7 +588,7 @@ void TForm::CloseModal() {
 }
 
 void TForm::Release() {
-    Application().PostMessage(this, kReleaseMessage);
+    Application().PostMessage(this, ReleaseMessage);
 }
 
 TModalResult TForm::ShowModal() {
@@ -601,34 +600,26 @@ TModalResult TForm::ShowModal() {
     m_modal = true;
     m_modalResult = mrNone;
     w->setWindowModality(Qt::ApplicationModal);
-    auto finish = [&] {
+    ScopeExit finish([&] {
         if (alive.expired())
             return;
         m_modal = false;
         if (Visible())
             SetVisible(false);
         w->setWindowModality(Qt::NonModal);
-    };
-    try {
-        SetVisible(true);
-        for (;;) {
-            app.HandleMessage();
-            if (alive.expired())
-                return mrCancel;
-            if (app.Terminated())
-                m_modalResult = mrCancel;
-            else if (m_modalResult != mrNone)
-                CloseModal();
-            if (m_modalResult != mrNone)
-                break;
-        }
-    } catch (...) {
-        finish();
-        throw;
+    });
+    SetVisible(true);
+    for (;;) {
+        app.HandleMessage();
+        if (alive.expired())
+            return mrCancel;
+        if (app.Terminated())
+            m_modalResult = mrCancel;
+        else if (m_modalResult != mrNone)
+            CloseModal();
+        if (m_modalResult != mrNone)
+            return m_modalResult;
     }
-    TModalResult result = m_modalResult;
-    finish();
-    return result;
 }
 
 TButton* TForm::FindButton(bool wantDefault) const {
@@ -662,7 +653,7 @@ bool TForm::DialogKey(int key) {
 
 bool TForm::WidgetEvent(QWidget* widget, QEvent* event) {
     bool isWindow = widget == Widget();
-    if (event->type() == kLayoutEventType) {
+    if (event->type() == LayoutEventType) {
         m_layoutPosted = false;
         FlushLayout();
         return true;
