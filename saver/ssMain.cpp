@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,12 +84,20 @@ TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
     SetBorderIcons(0);
     SetColor(clBlack);
     SetCaption("ScrnFrm");
-    if (SaverMode == smRun && !Embedded())
+    if (FullScreen())
         // Past the window manager: the saver places itself over the whole
         // screen, and no panel of a desktop stays above it.
         Widget()->setWindowFlag(Qt::X11BypassWindowManagerHint, true);
     SetBounds(192, 0, 579, 704);
     SetClientSize(579, 704);
+    if (Windowed()) {
+        // An ordinary window for trying the saver out: framed, and of a
+        // size that leaves the desktop around it.
+        SetBorderStyle(bsSizeable);
+        SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+        SetClientSize(std::max(320, ScreenWidth() * 3 / 4), std::max(240, ScreenHeight() * 3 / 4));
+        SetPosition(poScreenCenter);
+    }
 
     tmrMove = TComponent::Create<TTimer>(this);
     tmrMove->SetName("tmrMove");
@@ -116,6 +125,14 @@ bool TScrnFrm::Embedded() const {
     return SaverMode == smRun && HostWindow != 0;
 }
 
+bool TScrnFrm::Windowed() const {
+    return SaverMode == smRun && HostWindow == 0 && OwnWindow;
+}
+
+bool TScrnFrm::FullScreen() const {
+    return SaverMode == smRun && HostWindow == 0 && !OwnWindow;
+}
+
 std::string TScrnFrm::HostName() const {
     char name[32];
     std::snprintf(name, sizeof name, "0x%llx", static_cast<unsigned long long>(HostWindow));
@@ -125,6 +142,8 @@ std::string TScrnFrm::HostName() const {
 QSize TScrnFrm::AreaSize() const {
     if (Embedded())
         return m_hostSize;
+    if (Windowed())
+        return QSize(ClientWidth(), ClientHeight());
     return QSize(ScreenWidth(), ScreenHeight());
 }
 
@@ -133,6 +152,10 @@ void TScrnFrm::FormCreate(TComponent&) {
     SetCaption(title);
     Application().SetTitle(title);
 
+    if (Windowed())
+        // Only a window among others: no screen saver runs, input is the
+        // window manager's, and its close box ends the run.
+        return;
     if (SaverMode == smRun) {
         SetScreenSaverRunning(true);
         if (Embedded()) {
@@ -204,7 +227,7 @@ void TScrnFrm::DrawPreview() {
 
 void TScrnFrm::FormShow(TComponent&) {
     FStartPoint = GetCursorPos();
-    if (!Embedded()) {
+    if (FullScreen()) {
         m_hook = TComponent::Create<TApplicationEvents>(this);
         m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
         ShowCursor(false);
@@ -217,8 +240,8 @@ void TScrnFrm::FormShow(TComponent&) {
     StatCardShowFigure(FCard, PickRandomFigure(), true);
 
     QSize area = AreaSize();
-    if (Embedded()) {
-        // Sized to the host from the start, so the card's own size bounds it.
+    if (!FullScreen()) {
+        // Sized to the window from the start, so the card's own size bounds it.
         FCard->SetBounds(rr(0, area.width() - FCard->Width()),
                          rr(0, area.height() - FCard->Height()), FCard->Width(), FCard->Height());
     } else {
@@ -240,7 +263,7 @@ void TScrnFrm::FormShow(TComponent&) {
     tmrPage->SetEnabled(true);
 
     QTimer::singleShot(0, Widget(), [this] {
-        if (Embedded())
+        if (!FullScreen())
             // Nothing but black around the card: the server paints what it
             // uncovers.
             LeaveBlackToServer(Widget());
@@ -252,7 +275,7 @@ void TScrnFrm::FormShow(TComponent&) {
 }
 
 void TScrnFrm::FormActivate(TComponent&) {
-    if (Embedded() || m_covering || !Visible())
+    if (!FullScreen() || m_covering || !Visible())
         return;
     m_covering = true;
     // Maximised: the borderless window covers the primary screen.
@@ -395,7 +418,7 @@ void TScrnFrm::FormHide(TComponent&) {
     }
     tmrMove->SetEnabled(false);
     tmrPage->SetEnabled(false);
-    if (!Embedded())
+    if (FullScreen())
         ShowCursor(true);
     if (Widget())
         Widget()->releaseKeyboard();
@@ -412,7 +435,7 @@ void TScrnFrm::FormHide(TComponent&) {
 }
 
 void TScrnFrm::FormDestroy(TComponent&) {
-    if (SaverMode != smRun)
+    if (SaverMode != smRun || Windowed())
         return;
     SetScreenSaverRunning(false);
     if (Embedded())

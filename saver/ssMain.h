@@ -50,7 +50,8 @@ class TScrnFrm : public TForm {
         FDeltaX = dx;
         FDeltaY = dy;
     }
-    // The area the card drifts over: the primary screen, or the host window.
+    // The area the card drifts over: the primary screen, the host window or
+    // the client area of our own window.
     QSize AreaSize() const;
 
   private:
@@ -58,7 +59,12 @@ class TScrnFrm : public TForm {
     RefPtr<IInterface> PickRandomFigure();
     TForm* CreateStatCard();
     void DrawPreview();
+    // Inside a window of the caller's (-window-id, --root, the daemon's).
     bool Embedded() const;
+    // In an ordinary window of its own (-window).
+    bool Windowed() const;
+    // The full-screen run of /s, which takes the input.
+    bool FullScreen() const;
     // The host window's id as the daemon writes it, for messages.
     std::string HostName() const;
     void CoverScreens();

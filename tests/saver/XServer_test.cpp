@@ -540,6 +540,36 @@ TEST_F(SaverOnX, WindowRunsGoSideBySideWithEachOtherAndTheWindowsModes) {
     dialog.Wait(5000);
 }
 
+TEST_F(SaverOnX, OwnWindowRunIsAnOrdinaryWindowThatItsCloseBoxEnds) {
+    for (const char* option : {"-window", "--window"}) {
+        TChild saver = Start({option}, {{"DIRADEV_PAGE_INTERVAL_MS", "500"}});
+        std::optional<Window> window = WaitForWindow(Dpy(), Root(), kSaverTitle);
+        ASSERT_TRUE(window) << option;
+        std::optional<Window> card = WaitForWindow(Dpy(), *window, kCardName);
+        ASSERT_TRUE(card) << option;
+        TRect r = WindowRect(Dpy(), *window);
+        EXPECT_EQ(r.w, 768) << option;
+        EXPECT_EQ(r.h, 576) << option;
+        // Not past the window manager, and it takes no input.
+        XWindowAttributes a;
+        XGetWindowAttributes(Dpy(), *window, &a);
+        EXPECT_FALSE(a.override_redirect);
+        EXPECT_EQ(XGrabKeyboard(Dpy(), Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                  GrabSuccess);
+        XUngrabKeyboard(Dpy(), CurrentTime);
+        EXPECT_TRUE(WaitFor([&] {
+            TShot shot = Screenshot(Dpy(), *window);
+            return shot.Count({0, 0, shot.w, shot.h}, IsLight) > 20000;
+        })) << "no card in the window";
+        MovePointer(Dpy(), 10, 10);
+        PressKey(Dpy(), XK_a);
+        Sleep(700);
+        ASSERT_TRUE(saver.Running()) << option;
+        CloseBox(Dpy(), *window);
+        EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << option;
+    }
+}
+
 TEST_F(SaverOnX, AWindowThatIsNotThereIsAnError) {
     // One that never was, and one gone before the run could draw into it.
     Window gone = CreateWindow(Dpy(), 320, 240);
