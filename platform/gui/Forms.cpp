@@ -26,7 +26,7 @@ namespace diradev {
 namespace {
 
 // Posted to a form's window to lay it out once after a run of child changes.
-const QEvent::Type kLayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type LayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 QRect PrimaryScreenRect(bool workArea) {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -384,7 +384,7 @@ void TForm::ChildChanged(TControl&) {
     m_layoutQueued = true;
     if (!m_layoutPosted && Widget()) {
         m_layoutPosted = true;
-        QCoreApplication::postEvent(Widget(), new QEvent(kLayoutEventType));
+        QCoreApplication::postEvent(Widget(), new QEvent(LayoutEventType));
     }
 }
 
@@ -588,7 +588,7 @@ void TForm::CloseModal() {
 }
 
 void TForm::Release() {
-    Application().PostMessage(this, kReleaseMessage);
+    Application().PostMessage(this, ReleaseMessage);
 }
 
 TModalResult TForm::ShowModal() {
@@ -653,7 +653,7 @@ bool TForm::DialogKey(int key) {
 
 bool TForm::WidgetEvent(QWidget* widget, QEvent* event) {
     bool isWindow = widget == Widget();
-    if (event->type() == kLayoutEventType) {
+    if (event->type() == LayoutEventType) {
         m_layoutPosted = false;
         FlushLayout();
         return true;

@@ -12,7 +12,7 @@ namespace diradev {
 
 namespace {
 
-const QEvent::Type kMsgEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type MsgEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 uintptr_t VirtualKey(int key) {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
@@ -168,7 +168,7 @@ bool Translate(QObject* receiver, QEvent* event, TMsg& msg) {
 class TApplication::MessageHook::MsgEvent : public QEvent {
   public:
     MsgEvent(const TMsg& msg, std::weak_ptr<void> alive)
-        : QEvent(kMsgEventType), m_msg(msg), m_alive(std::move(alive)) {}
+        : QEvent(MsgEventType), m_msg(msg), m_alive(std::move(alive)) {}
     TMsg m_msg;
     std::weak_ptr<void> m_alive;
 };
@@ -178,7 +178,7 @@ void TApplication::MessageHook::Post(const TMsg& msg, std::weak_ptr<void> alive)
 }
 
 bool TApplication::MessageHook::eventFilter(QObject* receiver, QEvent* event) {
-    if (event->type() == kMsgEventType) {
+    if (event->type() == MsgEventType) {
         auto* me = static_cast<MsgEvent*>(event);
         Guarded([&] { Deliver(*me); });
         return true;
@@ -197,7 +197,7 @@ void TApplication::MessageHook::Deliver(MsgEvent& event) {
     TMsg msg = event.m_msg;
     if (event.m_alive.expired())
         return;
-    if (msg.message == kReleaseMessage) {
+    if (msg.message == ReleaseMessage) {
         msg.form->Free();
         return;
     }

@@ -13,7 +13,7 @@
 namespace diradev {
 
 // Queued by TForm::Release: the hook frees the form.
-inline constexpr uint32_t kReleaseMessage = 0x7FFF0001u;
+inline constexpr uint32_t ReleaseMessage = 0x7FFF0001u;
 
 class TApplication::MessageHook : public QObject {
   public:
