@@ -1,7 +1,9 @@
 #include "saver/ssMain.h"
 
 #include "card/CardRandom.h"
+#include "card/formFigureStatsDef.h"
 #include "core/Exception.h"
+#include "game/GlobalSingletons.h"
 #include "platform/ScreenSaverFlag.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/EmbeddedWindow.h"
@@ -148,7 +150,7 @@ QSize TScrnFrm::AreaSize() const {
 }
 
 void TScrnFrm::FormCreate(TComponent&) {
-    std::string title = SaverGameTitle() + " Screen Saver";
+    std::string title = Game->GetGameTitle() + " Screen Saver";
     SetCaption(title);
     Application().SetTitle(title);
 
@@ -237,7 +239,7 @@ void TScrnFrm::FormShow(TComponent&) {
     FDeltaY = NonZeroStep();
     FCard = CreateStatCard();
     m_cardAlive = FCard->Alive();
-    StatCardShowFigure(FCard, PickRandomFigure(), true);
+    FCard->ShowFigure(PickRandomFigure(), true);
 
     QSize area = AreaSize();
     if (!FullScreen()) {
@@ -305,11 +307,11 @@ void TScrnFrm::CoverScreens() {
     }
 }
 
-TForm* TScrnFrm::CreateStatCard() {
-    TForm* card = NewStatCard();
+TformFigureStats* TScrnFrm::CreateStatCard() {
+    TformFigureStats* card = NewStatCard();
     card->SetScaled(false);
     // The saver's arrangement, unless --wide asks for the planner's.
-    StatCardSetWideLayout(card, SaverWideLayout());
+    card->SetWideLayout(SaverWideLayout());
     card->SetFormStyle(fsStayOnTop);
     card->SetBorderIcons(0);
     card->SetBorderWidth(0);
@@ -328,7 +330,7 @@ TForm* TScrnFrm::CreateStatCard() {
     return card;
 }
 
-RefPtr<IInterface> TScrnFrm::PickRandomFigure() {
+RefPtr<IFigure> TScrnFrm::PickRandomFigure() {
     return PickSaverFigure(RandomBetween);
 }
 
@@ -336,7 +338,7 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
     if (!FCard)
         return;
     tmrPage->SetEnabled(false);
-    StatCardShowFigure(FCard, PickRandomFigure(), true);
+    FCard->ShowFigure(PickRandomFigure(), true);
     tmrPage->SetEnabled(true);
 }
 
