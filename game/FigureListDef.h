@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Interface.h"
+#include "core/ScopeExit.h"
 #include "foundation/ListenerDef.h"
 #include "foundation/StringHash.h"
 #include "foundation/StringList.h"
@@ -189,18 +190,10 @@ class TFigListArmy final : public TFigList {
 
 template <class F> void TFigList::WithUpdate(F&& work) {
     m_listeners->BeginUpdate();
-    try {
-        work();
-    } catch (...) {
-        // The work's own error is the one worth reporting; a listener failing
-        // on the closing notification must not replace it.
-        try {
-            m_listeners->EndUpdate();
-        } catch (...) {
-        }
-        throw;
-    }
-    m_listeners->EndUpdate();
+    // When the work fails, its own error is the one worth reporting; a
+    // listener failing on the closing notification does not replace it.
+    ScopeExit endUpdate([this] { m_listeners->EndUpdate(); });
+    work();
 }
 
 // The list object behind a list the game hands out; EListError if it is none.

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
 #include "platform/Guid.h"
 
 #include <cerrno>
@@ -121,20 +122,6 @@ std::string ReadFile(const std::string& fileName, size_t limit) {
 
 namespace {
 
-// The new file beside the target; removed unless it was put in place.
-class TTempFile {
-  public:
-    ~TTempFile() {
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-    }
-    std::string& Path() { return m_path; }
-    void Keep() { m_path.clear(); }
-
-  private:
-    std::string m_path;
-};
-
 // Whether the permission bits let this process write the file. Root passes
 // every access check, but a read-only file stays read-only for it too, as on
 // the platform the programs come from.
@@ -161,14 +148,19 @@ void WriteFileAtomic(const std::string& fileName,
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
     // A hidden name of our own beside the target; O_EXCL so nothing else is clobbered.
-    TTempFile temp;
+    std::string temp;
+    // However the write fails, the new file does not stay.
+    ScopeFail removeTemp([&temp] {
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+    });
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         std::string tag = NewGuid().ToString().substr(1, 8);
         std::string name = folder + "/." + base + "." + tag + ".tmp";
         raw = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw >= 0)
-            temp.Path() = std::move(name);
+            temp = std::move(name);
         else if (errno != EEXIST && errno != EINTR)
             break;
     }
@@ -189,9 +181,8 @@ void WriteFileAtomic(const std::string& fileName,
         throw writeFailed(errno);
     if (!fd.Close())
         throw writeFailed(errno);
-    if (::rename(temp.Path().c_str(), target.c_str()) != 0)
+    if (::rename(temp.c_str(), target.c_str()) != 0)
         throw EFileError(Format("Cannot create file %s", fileName.c_str()));
-    temp.Keep();
     // Make the rename itself durable; not every file system can sync a folder.
     TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
