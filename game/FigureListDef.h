@@ -7,6 +7,7 @@
 
 #include "core/Interface.h"
 #include "core/ScopeExit.h"
+#include "foundation/Forward.h"
 #include "foundation/ListenerDef.h"
 #include "foundation/StringHash.h"
 #include "foundation/StringList.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace diradev {
-
-class TtavXMLTree;
 
 // The pool: figure number -> figure (as the hash's interface value).
 RefPtr<IStringHash> FigurePool();

@@ -241,6 +241,14 @@ extern const TConstTable<TStatAbilitySimpleDetail, StatAbilitiesSimpleCount>
     StatAbilitiesSimpleDetails;
 extern const TConstTable<std::string_view, StatAbilitiesSimpleCount> StatAbilitiesSimpleNames;
 
+// The heat abilities that end the count of a mech's safe heat clicks.
+inline constexpr TSimpleStatAbilitiesSet SafeHeatStoppers{saAvoidAmmunitionExplosion,
+                                                          saAvoidAmmunitionExplosionCritical,
+                                                          saAvoidHeatSinkOverload,
+                                                          saAvoidHeatSinkOverloadCritical,
+                                                          saAvoidShutdown,
+                                                          saAvoidShutdownCritical};
+
 // ---------------------------------------------------------------------------
 // Exhaustive abilities: the simple abilities split by weapon and by single use,
 // as the figure data file marks them on a dial click.

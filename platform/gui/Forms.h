@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/Forward.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -20,8 +21,6 @@ class QScrollBar;
 class QWindow;
 
 namespace diradev {
-
-class TButton;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
