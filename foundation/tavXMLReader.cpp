@@ -665,6 +665,12 @@ std::unique_ptr<TtavXMLTree> TtavXMLTree::CreateFromFile(const std::string& file
     return tree;
 }
 
+std::unique_ptr<TtavXMLTree> TtavXMLTree::CreateFromFileText(std::string text) {
+    auto tree = std::make_unique<TtavXMLTree>();
+    tree->Parse(std::move(text));
+    return tree;
+}
+
 // The file is read before anything is cleared, so a file that cannot be read
 // leaves the tree as it was.
 void TtavXMLTree::LoadFromFile(const std::string& fileName) {
