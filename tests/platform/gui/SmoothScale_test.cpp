@@ -28,8 +28,8 @@ TEST(SmoothScale, EachPixelIsTheWeightedMeanOfWhatItCovers) {
         int width;
         std::vector<int> want;
     } cases[] = {
-        {{0, 255, 0}, 2, {85, 85}},       // each covers one and a half pixels
-        {{0, 255}, 1, {128}},             // 127.5, rounded
+        {{0, 255, 0}, 2, {85, 85}}, // each covers one and a half pixels
+        {{0, 255}, 1, {128}},       // 127.5, rounded
         {{255, 0, 0, 255}, 2, {128, 128}},
         {{10, 20, 30, 40}, 4, {10, 20, 30, 40}}, // same size: unchanged
         {{0, 90, 180}, 1, {90}},
