@@ -2,7 +2,9 @@
 
 #include "core/Exception.h"
 
-#include "TestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ namespace {
 class NamedMutexTest : public ::testing::Test {
   protected:
     void SetUp() override { env.Set("XDG_RUNTIME_DIR", dir.Path()); }
-    TempDir dir;
+    ScratchFolder dir;
     ScopedEnv env;
 };
 
@@ -223,7 +225,7 @@ TEST_F(NamedMutexTest, OnlyAPrivateFolderOfTheUsersOwnIsUsed) {
              mkdir(elsewhere.c_str(), 0700);
              symlink(elsewhere.c_str(), folder.c_str());
          }},
-        {"a file", [&] { WriteText(folder, "x"); }},
+        {"a file", [&] { test::WriteText(folder, "x"); }},
         {"a FIFO", [&] { mkfifo(folder.c_str(), 0600); }},
     };
     for (const Case& c : cases) {
