@@ -23,6 +23,7 @@ namespace diradev {
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b);
 
 class TForeignWindow;
+class TOutputCovers;
 
 class TScrnFrm : public TForm {
   public:
@@ -61,6 +62,10 @@ class TScrnFrm : public TForm {
     void CoverScreens();
     void FollowHost();
     void HostChanged();
+    // A pointer position on the desktop: the first one known starts the
+    // tolerance, a later one beyond it ends the run.
+    void PointerAt(QPoint at);
+    class EnterWatch;
 
     QPoint FStartPoint;
     TForm* FCard = nullptr;
@@ -73,6 +78,9 @@ class TScrnFrm : public TForm {
     std::unique_ptr<QSocketNotifier> m_hostWatch;
     QSize m_hostSize;
     std::vector<QPointer<QWidget>> m_covers;
+    std::unique_ptr<TOutputCovers> m_outputCovers;
+    std::unique_ptr<EnterWatch> m_enterWatch;
+    bool m_startKnown = false;
 };
 
 // The saver window when it is the main form.
