@@ -1,12 +1,13 @@
 // The screen saver's entry point: start-up, installation or the run mode of
 // the command line, and the module finalisation.
+#include "game/GameStartup.h"
+#include "game/GlobalSingletons.h"
 #include "platform/Files.h"
 #include "platform/gui/CrashReporter.h"
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TerminationSignal.h"
 #include "platform/gui/WindowSystem.h"
-#include "saver/SaverGame.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/SingleInstance.h"
 
@@ -62,17 +63,17 @@ int SaverMain(int argc, char** argv) {
         ApplySingleInstance();
         // The XScreenSaver daemon ends its display modules with SIGTERM.
         OnTerminationSignal([&app](int) { app.Terminate(); });
-        StartSaverGame();
-        std::string title = SaverGameTitle();
+        StartGame();
+        std::string title = Game->GetGameTitle();
         if (!InstallSaver(title, SaverVersion, SaverFileName))
-            RunSaver(SaverGameTitle(), SaverVersion, SaverFileName);
+            RunSaver(title, SaverVersion, SaverFileName);
     } catch (const TEndProcess& end) {
         code = end.ExitCode;
     }
     OnTerminationSignal(nullptr);
     SetCrashReporterWindowMode(false);
     ReleaseSingleInstance();
-    StopSaverGame();
+    StopGame();
     return code;
 }
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     // it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    IgnoreFileSizeSignal();
     InstallCrashReporter();
     return RunWithCrashReporter([&] { return SaverMain(argc, argv); });
 }

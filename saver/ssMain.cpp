@@ -1,7 +1,9 @@
 #include "saver/ssMain.h"
 
 #include "card/CardRandom.h"
+#include "card/formFigureStatsDef.h"
 #include "core/Exception.h"
+#include "game/GlobalSingletons.h"
 #include "platform/ScreenSaverFlag.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/EmbeddedWindow.h"
@@ -156,7 +158,7 @@ QSize TScrnFrm::AreaSize() const {
 }
 
 void TScrnFrm::FormCreate(TComponent&) {
-    std::string title = SaverGameTitle() + " Screen Saver";
+    std::string title = Game->GetGameTitle() + " Screen Saver";
     SetCaption(title);
     Application().SetTitle(title);
 
@@ -247,7 +249,7 @@ void TScrnFrm::FormShow(TComponent&) {
     FDeltaY = NonZeroStep();
     FCard = CreateStatCard();
     m_cardAlive = FCard->Alive();
-    StatCardShowFigure(FCard, PickRandomFigure(), true);
+    FCard->ShowFigure(PickRandomFigure(), true);
 
     QSize area = AreaSize();
     if (Embedded()) {
@@ -312,10 +314,10 @@ void TScrnFrm::CoverScreens() {
     }
 }
 
-TForm* TScrnFrm::CreateStatCard() {
-    TForm* card = NewStatCard();
+TformFigureStats* TScrnFrm::CreateStatCard() {
+    TformFigureStats* card = NewStatCard();
     card->SetScaled(false);
-    StatCardSetWideLayout(card, false);
+    card->SetWideLayout(false);
     card->SetFormStyle(fsStayOnTop);
     card->SetBorderIcons(0);
     card->SetBorderWidth(0);
@@ -334,7 +336,7 @@ TForm* TScrnFrm::CreateStatCard() {
     return card;
 }
 
-RefPtr<IInterface> TScrnFrm::PickRandomFigure() {
+RefPtr<IFigure> TScrnFrm::PickRandomFigure() {
     return PickSaverFigure(RandomBetween);
 }
 
@@ -342,7 +344,7 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
     if (!FCard)
         return;
     tmrPage->SetEnabled(false);
-    StatCardShowFigure(FCard, PickRandomFigure(), true);
+    FCard->ShowFigure(PickRandomFigure(), true);
     tmrPage->SetEnabled(true);
 }
 
@@ -386,9 +388,10 @@ void TScrnFrm::tmrMoveTimer(TComponent&) {
 void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     switch (msg.message) {
     case WM_MOUSEMOVE: {
-        // Once maximised the form's client coordinates are screen
+        // On X, once maximised the form's client coordinates are screen
         // coordinates; adding its origin keeps that true for a move taken
         // before, and messages of other windows bring the screen position.
+        // On Wayland each window of the run fills its screen.
         // Signed words: with the capture a pointer left of or above the
         // window (another monitor) gives negative client coordinates.
         auto l = static_cast<std::uint32_t>(msg.lParam);

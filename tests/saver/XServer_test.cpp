@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace diradev {
 namespace {
@@ -404,6 +405,24 @@ TEST_F(InstallOnX, FailedCopyShowsAnErrorAndWritesNothing) {
     EXPECT_TRUE(fs::is_directory(m_tmp / "win/diradev.scr"));
     EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
     EXPECT_FALSE(fs::exists(m_tmp / "win/system.ini"));
+}
+
+// Past the file-size limit the copy fails with its reason, where SIGXFSZ
+// would end the process; nothing is left in the Windows folder.
+TEST_F(InstallOnX, ACopyPastTheFileSizeLimitShowsAnErrorAndLeavesNothing) {
+    std::string exe = CopyAs("diradev.exe");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 1 << 20; // far below the executable's size
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    TChild install = Start({}, {}, exe); // inherits the limit
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    Answer("Install " + std::string(kDialogTitle), XK_Return);
+    Answer("Diradev", XK_Return); // the error box
+    EXPECT_EQ(install.Wait(20000), std::optional<int>(0));
+    EXPECT_TRUE(!fs::exists(m_tmp / "win") || fs::is_empty(m_tmp / "win"));
+    EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
 }
 
 TEST_F(SaverOnX, PasswordChangeShowsTheErrorBoxWithoutTheLibrary) {

@@ -1,4 +1,5 @@
 // diradev-tool: inspects the game data and renders cards without running the saver.
+#include "platform/Files.h"
 #include "tools/diradev-tool/ToolCommand.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ static void PrintUsage(FILE* to) {
 }
 
 int main(int argc, char** argv) {
+    diradev::IgnoreFileSizeSignal();
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
