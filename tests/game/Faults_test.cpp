@@ -9,12 +9,15 @@
 #include "game/FigureListDef.h"
 #include "game/GameStartup.h"
 #include "platform/Resources.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +25,6 @@
 
 namespace diradev::testing {
 namespace {
-
-constexpr uid_t NobodyId = 65534;
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> out;
@@ -33,30 +34,27 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return out;
 }
 
+std::optional<test::TUser> User() {
+    std::string why;
+    std::optional<test::TUser> user = test::UnprivilegedUser(why);
+    if (!user)
+        ADD_FAILURE() << "no unprivileged user: " << why;
+    return user;
+}
+
 // Hands the folder and everything in it to the unprivileged user (as root).
 void GiveAway(const std::string& folder) {
-    if (geteuid() != 0)
-        return;
-    ASSERT_EQ(chown(folder.c_str(), NobodyId, NobodyId), 0);
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        ASSERT_EQ(chown(e.path().c_str(), NobodyId, NobodyId), 0) << e.path();
+    std::optional<test::TUser> user = User();
+    ASSERT_TRUE(user);
+    ASSERT_NO_THROW(test::GiveTo(*user, folder));
 }
 
 // Runs check as an unprivileged user: it answers an empty text when all is
 // well, else what went wrong.
-template <class F> void AsUnprivileged(F check) {
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0)) {
-                std::fprintf(stderr, "cannot give up root\n");
-                std::_Exit(2);
-            }
-            std::string problem = check();
-            if (!problem.empty())
-                std::fprintf(stderr, "%s\n", problem.c_str());
-            std::_Exit(problem.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+void AsUnprivileged(const std::function<std::string()>& check) {
+    std::optional<test::TUser> user = User();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(test::RunAsUser(*user, check), "");
 }
 
 // ---------------------------------------------------------------------------

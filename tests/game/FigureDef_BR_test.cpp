@@ -3,6 +3,7 @@
 #include "FakeGame.h"
 
 #include "core/Exception.h"
+#include "tests/support/FigureQuestions.h"
 
 #include <sstream>
 
@@ -579,18 +580,7 @@ TEST_F(GameFigure, AnyElementGivesAFigure) {
     for (const char* text : texts) {
         RefPtr<IFigure> f;
         ASSERT_NO_THROW(f = Read(text)) << text;
-        for (int c = -1; c <= f->GetClickCount() + 1; ++c)
-            for (uint8_t s = 0; s < 9; ++s) {
-                f->GetDialCell(s, c);
-                f->GetStatText(c, s);
-            }
-        for (uint8_t s = 0; s < 9; ++s)
-            f->GetStatCaption(s);
-        f->GetTitle();
-        f->GetSearchText();
-        f->GetImageCode();
-        f->GetRankAndName();
-        f->GetHighlightBackColour();
+        test::AskEveryQuestion(*f);
         f->Clone(nullptr)->SetStartClick(1);
     }
 }

@@ -2,7 +2,9 @@
 
 #include "core/Exception.h"
 
-#include "TestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ namespace {
 class NamedMutexTest : public ::testing::Test {
   protected:
     void SetUp() override { env.Set("XDG_RUNTIME_DIR", dir.Path()); }
-    TempDir dir;
+    ScratchFolder dir;
     ScopedEnv env;
 };
 

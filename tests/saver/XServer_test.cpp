@@ -5,6 +5,8 @@
 #include "platform/Registry.h"
 
 #include "XTestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +16,7 @@
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 namespace fs = std::filesystem;
 
 const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
@@ -64,7 +66,7 @@ class SaverOnX : public ::testing::Test {
     }
 
     std::unique_ptr<TXServer> m_x;
-    test::TempDir m_tmp;
+    ScratchFolder m_tmp;
     std::map<std::string, std::string> m_env;
 };
 
@@ -341,7 +343,7 @@ class InstallOnX : public SaverOnX {
         return *w;
     }
     std::string Registered() {
-        test::ScopedEnv env;
+        ScopedEnv env;
         env.Set("DIRADEV_REGISTRY", m_tmp / "registry.ini");
         TRegistry registry;
         if (!registry.OpenKey("\\Control Panel\\Desktop", false))
@@ -543,7 +545,7 @@ namespace diradev {
 namespace {
 
 TEST(SaverWithoutDisplay, SaysSoAndEnds) {
-    test::TempDir tmp;
+    ScratchFolder tmp;
     std::string log = tmp / "out.log";
     struct TCase {
         std::map<std::string, std::string> set;
