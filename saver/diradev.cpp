@@ -37,12 +37,21 @@ int SaverMain(int argc, char** argv) {
     SetSaverArguments(argc, argv);
     TSaverCommand command;
     try {
-        // Bad window ids are reported before any window exists.
-        const char* host = std::getenv("XSCREENSAVER_WINDOW");
-        command = ReadSaverCommandLine(SaverArguments(), host, [] { return TWindowId(1); });
+        // Options and bad window ids are answered before any window exists,
+        // and without a display.
+        command = ReadSaverCommandLine(SaverArguments(), std::getenv("XSCREENSAVER_WINDOW"),
+                                       [] { return TWindowId(1); });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "diradev: %s\n", error.what());
         return 1;
+    }
+    if (command.Help) {
+        std::fputs(SaverUsage().c_str(), stdout);
+        return 0;
+    }
+    if (command.Version) {
+        std::printf("diradev %s\n", SaverVersion);
+        return 0;
     }
     TWindowSystemChoice windows =
         ChooseWindowSystem(SessionDisplaysFromEnvironment(), XWindowRun(command), CanOpenDisplay);
@@ -52,7 +61,8 @@ int SaverMain(int argc, char** argv) {
     }
     ApplyWindowSystem(windows);
     bool embedded = command.Host != 0;
-    CheckSingleInstance();
+    if (command.SingleInstance())
+        CheckSingleInstance();
     int code = 0;
     try {
         TApplication app(argc, argv);
