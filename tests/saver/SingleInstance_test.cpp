@@ -83,8 +83,8 @@ std::string StartTogether(int runs, const std::function<void()>& prepare = {}) {
 
 class SingleInstanceTest : public ::testing::Test {
   protected:
-    test::ScratchFolder m_scratch{"diradev-guard"};
-    const std::string m_dir = m_scratch.Path();
+    test::ScratchFolder m_folder{"diradev-guard"};
+    const std::string m_dir = m_folder.Path();
     test::ScopedEnv m_env;
 };
 
