@@ -5,6 +5,7 @@
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/NativeWindow.h"
 #include "platform/gui/QtText.h"
+#include "platform/gui/QtThreads.h"
 #include "platform/gui/StdCtrls.h"
 
 #include <QAbstractEventDispatcher>
@@ -959,8 +960,11 @@ class TApplication::Filter : public QObject {
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     if (g_application)
         throw Exception("There is already an application object");
-    if (!qApp)
+    if (!qApp) {
+        EndProcessWhenQtCannotStartAThread();
         m_ownQApp = std::make_unique<QApplication>(argc, argv);
+        StartQtThreads();
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutions();
     m_filter = std::make_unique<Filter>(this);
