@@ -1,7 +1,11 @@
 // The peer of the saver's start-up: a Qt Widgets program that shows one
 // full-screen window and nothing else. With --quit it ends once the window has
-// been painted (for the render tool's comparison, which ends after one card).
+// been painted. With --png OUT it shows nothing: it draws one line of text
+// into an image and writes it as PNG, the render tool's fair peer (it pays
+// for fontconfig and a font too).
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
@@ -30,6 +34,15 @@ class TWindow final : public QWidget {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc > 2 && !std::strcmp(argv[1], "--png")) {
+        QImage image(508, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(QFont("Liberation Sans", 12));
+        painter.drawText(8, 26, "Veteran Crimson Vow Scout");
+        painter.end();
+        return image.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    }
     TWindow window(argc > 1 && !std::strcmp(argv[1], "--quit"));
     window.setWindowTitle("minimal");
     // Full screen from the first paint, as the saver's own window is: with no

@@ -106,49 +106,79 @@ printf '%-40s %10s %10s %8s\n' "page / background decode (instr.)" "$r" "< 1" \
 "$build/bench/CardPage_bench" --benchmark_min_time=0.5 2>/dev/null |
   awk '/^BM_/ {printf "%-32s %12s %s (cpu %s %s)\n", $1, $2, $3, $4, $5}'
 
-echo
-echo "== start to first card, against a Qt program showing one window =="
-# against_peer LABEL OWN PEER: five interleaved runs of two saver_measure.py
-# argument lists (names of arrays), the medians of wall time, peak memory and
-# CPU time of each side, and the ratios against the 1.5 targets. CPU time is
-# less disturbed by a busy machine than the wall time.
+export DIRADEV_BENCH_BIN=$(realpath "$build/bench")
+# DIRADEV_BENCH_PAIRS interleaved runs of each pair (10 by default), on each
+# screen size of DIRADEV_BENCH_SCREENS.
+pairs=${DIRADEV_BENCH_PAIRS:-10}
+screens=${DIRADEV_BENCH_SCREENS:-1024x768 1280x1024 3840x2160}
+minimum() { sort -n | head -1; }
+stats() { local v; v=$(cat); printf '%s/%s' "$(minimum <<<"$v")" "$(median <<<"$v")"; }
+col() { awk -v c="$1" '{ print $c }'; }
+
+# against_peer LABEL TIME_TARGET CPU_TARGET MEM_TARGET OWN PEER: interleaved
+# pairs of two saver_measure.py argument lists (names of arrays); min/median
+# of wall time, peak memory and CPU time of each side, and the ratios of the
+# medians against the targets.
 against_peer() {
-  local label=$1 t m c
-  local -n own_cmd=$2 peer_cmd=$3
-  local ot=() om=() oc=() pt=() pm=() pc=()
-  for _ in 1 2 3 4 5; do
-    read -r t m c < <(/usr/bin/python3 "$measure" "${own_cmd[@]}"); ot+=("$t"); om+=("$m"); oc+=("$c")
-    read -r t m c < <(/usr/bin/python3 "$measure" "${peer_cmd[@]}"); pt+=("$t"); pm+=("$m"); pc+=("$c")
+  local label=$1 tt=$2 ct=$3 mt=$4 own_file peer_file r
+  local -n own_cmd=$5 peer_cmd=$6
+  own_file=$(mktemp -p "$out") peer_file=$(mktemp -p "$out")
+  for ((i = 0; i < pairs; i++)); do
+    /usr/bin/python3 "$measure" "${own_cmd[@]}" >>"$own_file"
+    /usr/bin/python3 "$measure" "${peer_cmd[@]}" >>"$peer_file"
   done
-  local ott omm occ ptt pmm pcc r
-  ott=$(printf '%s\n' "${ot[@]}" | median); omm=$(printf '%s\n' "${om[@]}" | median)
-  occ=$(printf '%s\n' "${oc[@]}" | median)
-  ptt=$(printf '%s\n' "${pt[@]}" | median); pmm=$(printf '%s\n' "${pm[@]}" | median)
-  pcc=$(printf '%s\n' "${pc[@]}" | median)
-  printf '%-40s %10s %10s\n' "$label: time (median of 5)" "${ott} s" "peer ${ptt} s"
-  printf '%-40s %10s %10s\n' "$label: peak memory" "${omm} kB" "peer ${pmm} kB"
-  r=$(ratio "$ott" "$ptt"); printf '%-40s %10s %10s %8s\n' "  time ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-  r=$(ratio "$omm" "$pmm"); printf '%-40s %10s %10s %8s\n' "  memory ratio" "$r" "<= 1.5" "$(verdict "$r" 1.5)"
-  printf '%-40s %10s %10s %8s\n' "$label: CPU" "${occ} s" "peer ${pcc} s" "$(ratio "$occ" "$pcc")"
+  printf '%-44s %22s %22s\n' "$label (min/median of $pairs)" "own" "peer"
+  local names=("" "time, s" "peak memory, kB" "CPU, s") targets=("" "$tt" "$mt" "$ct")
+  for c in 1 2 3; do
+    local o p
+    o=$(col $c <"$own_file" | stats) p=$(col $c <"$peer_file" | stats)
+    r=$(ratio "${o#*/}" "${p#*/}")
+    printf '  %-42s %22s %22s  ratio %s <= %s %s\n' "${names[$c]}" "$o" "$p" "$r" \
+      "${targets[$c]}" "$(verdict "$r" "${targets[$c]}")"
+  done
 }
-# /s until its first card is on screen, the peer until its window is.
-saver_args=(first "$exe" /s)
-peer_args=(first "$peer")
-against_peer "/s on Xvfb" saver_args peer_args
-# The render tool against the peer ending after its first paint, both under
-# the same Qt platform: offscreen (how the tool runs by default) and on Xvfb.
+
+for screen in $screens; do
+  echo
+  echo "== $screen: start to first card, against a Qt program showing one window =="
+  saver_args=(--screen "$screen" first "$exe" /s)
+  peer_args=(--screen "$screen" first "$peer")
+  against_peer "/s on Xvfb" 1.3 1.5 1.3 saver_args peer_args
+done
+# The render tool against a Qt program that draws one line of text into an
+# image and writes a PNG (it pays for fontconfig too), both under the same
+# Qt platform: offscreen (how the tool runs by default) and on Xvfb.
 for platform in offscreen xcb; do
   render_args=(exit "$platform" "$tool" render D001 card.png)
-  quit_args=(exit "$platform" "$peer" --quit)
-  against_peer "render tool ($platform)" render_args quit_args
+  text_args=(exit "$platform" "$peer" --png text.png)
+  against_peer "render tool ($platform)" 1.5 1.5 1.5 render_args text_args
+done
+
+for screen in $screens; do
+  echo
+  echo "== $screen: the running saver against the bare Xlib loop, same run =="
+  own_file=$(mktemp -p "$out") floor_file=$(mktemp -p "$out")
+  for ((i = 0; i < ${DIRADEV_BENCH_CPU_RUNS:-5}; i++)); do
+    /usr/bin/python3 "$measure" --screen "$screen" cpu "${DIRADEV_BENCH_CPU_SECONDS:-60}" "$exe" /s >>"$own_file"
+    /usr/bin/python3 "$measure" --screen "$screen" cpu "${DIRADEV_BENCH_CPU_SECONDS:-60}" \
+      "$DIRADEV_BENCH_BIN/bare_loop" >>"$floor_file"
+  done
+  o=$(col 1 <"$own_file" | stats) f=$(col 1 <"$floor_file" | stats)
+  os=$(col 2 <"$own_file" | stats) fs=$(col 2 <"$floor_file" | stats)
+  r=$(ratio "${o#*/}" "${f#*/}")
+  printf '  %-40s %16s %16s  ratio %s <= 1.25 %s\n' "CPU, % of a core (min/median)" "$o" "floor $f" \
+    "$r" "$(verdict "$r" 1.25)"
+  d=$(awk -v a="${os#*/}" -v b="${fs#*/}" 'BEGIN { printf "%.2f", a - b }')
+  printf '  %-40s %16s %16s  +%s points <= 0.1 %s\n' "X server's CPU, %" "$os" "floor $fs" "$d" \
+    "$(awk -v d="$d" 'BEGIN { print (d <= 0.1) ? "met" : "NOT met" }')"
 done
 
 echo
-echo "== the running saver on Xvfb =="
-cpu=$(/usr/bin/python3 "$measure" cpu 60 "$exe" /s)
-printf '%-40s %10s %10s %8s\n' "CPU over 60 s, % of one core" "$cpu" "< 1" \
-  "$(awk -v r="$cpu" 'BEGIN { print (r < 1) ? "met" : "NOT met" }')"
-read -r p5 p60 < <(/usr/bin/python3 "$measure" pages 500 "$exe" /s)
-r=$(awk -v a="$p60" -v b="$p5" 'BEGIN { printf "%.2f", 100 * (a - b) / b }')
-printf '%-40s %10s %10s\n' "resident memory after 5 / 60 pages" "$p5 kB" "$p60 kB"
-printf '%-40s %10s %10s %8s\n' "  growth, %" "$r" "<= 2" "$(verdict "$r" 2)"
+echo "== resident memory after 5 and after 60 pages (500 ms pages), median of 5 =="
+grow_file=$(mktemp -p "$out")
+for _ in 1 2 3 4 5; do
+  read -r p5 p60 < <(/usr/bin/python3 "$measure" pages 500 "$exe" /s)
+  awk -v a="$p60" -v b="$p5" 'BEGIN { printf "%.2f\n", 100 * (a - b) / b }' >>"$grow_file"
+done
+r=$(median <"$grow_file")
+printf '%-40s %10s %10s %8s\n' "  growth, % (min/median)" "$(stats <"$grow_file")" "<= 2" "$(verdict "$r" 2)"

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Measures a running program on an X server of its own (Xvfb).
 
+  saver_measure.py [--screen WxH] MODE ...   (the screen is 1280x1024 unless given)
+
   saver_measure.py first PROGRAM [ARGS...]
       Time from start until something that is not black is on the screen
       (the stat card of `diradev /s`, the window of a minimal Qt program), the
@@ -8,8 +10,9 @@
       used by then (all its threads; less disturbed by other load than the
       wall time). Prints "seconds kilobytes cpu_seconds".
   saver_measure.py cpu SECONDS PROGRAM [ARGS...]
-      CPU time the program uses over SECONDS once it shows something,
-      as a percentage of one core. Prints "percent".
+      CPU time the program and the X server use over SECONDS once the program
+      shows something, each as a percentage of one core. Prints
+      "program_percent server_percent".
   saver_measure.py pages INTERVAL_MS PROGRAM [ARGS...]
       Resident memory after 5 and after 60 pages, with the page interval set to
       INTERVAL_MS (DIRADEV_PAGE_INTERVAL_MS). Prints "kb_after_5 kb_after_60".
@@ -20,9 +23,14 @@
       start to exit, the peak resident memory and the CPU time the kernel
       reports for it. Prints "seconds kilobytes cpu_seconds".
 
-The screen is 1280x1024 with a black root window; the program runs in a
-scratch folder, which is also its runtime folder, so no configuration file,
-picture folder or single-instance lock of the caller's is seen. Needs Xvfb and Pillow with X support (Debian python3-pil).
+The screen has a black root window; the program runs in a scratch folder,
+which is also its runtime folder, so no configuration file, picture folder
+or single-instance lock of the caller's is seen. The first drawing that is
+not black is seen by bench/first_pixel (built beside the benchmarks; its
+folder is DIRADEV_BENCH_BIN, default build-bench/bench), which waits for the
+X server's damage reports and reads back only the damaged rectangles, so
+the watching costs the measured program nothing and adds well under a
+millisecond. Needs Xvfb and xdpyinfo.
 """
 import os
 import shutil
@@ -31,7 +39,8 @@ import sys
 import tempfile
 import time
 
-from PIL import ImageGrab
+SCREEN = "1280x1024"
+BENCH_BIN = os.environ.get("DIRADEV_BENCH_BIN", "build-bench/bench")
 
 
 def start_x():
@@ -41,7 +50,7 @@ def start_x():
     # disconnects, and the program could meet it in the middle of that.
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-br",
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN + "x24", "-br",
          "-nolisten", "tcp", "-noreset"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
     os.close(write_end)
@@ -51,17 +60,14 @@ def start_x():
         xvfb.kill()
         sys.exit("Xvfb did not start")
     display = f":{number}"
-    # Ready once a client can connect and read the screen.
+    # Ready once a client can connect.
     deadline = time.monotonic() + 20
-    while True:
-        try:
-            ImageGrab.grab(xdisplay=display)
-            break
-        except OSError:
-            if time.monotonic() > deadline or xvfb.poll() is not None:
-                xvfb.kill()
-                sys.exit(f"Xvfb {display} did not start")
-            time.sleep(0.05)
+    while subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL).returncode != 0:
+        if time.monotonic() > deadline or xvfb.poll() is not None:
+            xvfb.kill()
+            sys.exit(f"Xvfb {display} did not start")
+        time.sleep(0.05)
     return xvfb, display
 
 
@@ -91,10 +97,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def something_shown(display):
-    # A reduced copy is enough to see whether anything but black is there.
-    image = ImageGrab.grab(xdisplay=display).convert("L").resize((320, 256))
-    return image.getextrema()[1] > 16
+def start_watch(display):
+    """bench/first_pixel on display, once it listens."""
+    watch = subprocess.Popen([os.path.join(BENCH_BIN, "first_pixel"), "60"],
+                             env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
+                             text=True)
+    if watch.stdout.readline().strip() != "ready":
+        sys.exit("first_pixel did not start")
+    return watch
 
 
 def run(args, extra_env, action):
@@ -106,19 +116,22 @@ def run(args, extra_env, action):
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=work, **extra_env)
     env.pop("QT_QPA_PLATFORM", None)
     proc = None
+    watch = start_watch(display)
     try:
         started = time.monotonic()
         proc = subprocess.Popen(args, cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        while not something_shown(display):
+        line = watch.stdout.readline().strip()
+        if not line:
             if proc.poll() is not None:
                 sys.exit(f"{args[0]} ended before it showed anything: "
                          f"{proc.stderr.read().decode(errors='replace')[:500]}")
-            if time.monotonic() - started > 60:
-                sys.exit(f"{args[0]} showed nothing within 60 s")
-            time.sleep(0.005)
-        return action(proc, started)
+            sys.exit(f"{args[0]} showed nothing within 60 s")
+        return action(proc, started, float(line), xvfb)
     finally:
+        if watch.poll() is None:
+            watch.kill()
+        watch.wait()
         if proc and proc.poll() is None:
             proc.kill()
             proc.wait()
@@ -154,24 +167,34 @@ def run_to_exit(platform, args):
 
 
 def main():
+    global SCREEN
+    argv = sys.argv[1:]
+    if argv[:1] == ["--screen"]:
+        SCREEN, argv = argv[1], argv[2:]
+    sys.argv = [sys.argv[0]] + argv
     mode = sys.argv[1]
     if mode == "first":
-        def first(proc, started):
-            return (f"{time.monotonic() - started:.3f} {status_kb(proc.pid, 'VmHWM')} "
+        def first(proc, started, seen, xvfb):
+            return (f"{seen - started:.4f} {status_kb(proc.pid, 'VmHWM')} "
                     f"{run_seconds(proc.pid):.4f}")
         print(run(sys.argv[2:], {}, first))
     elif mode == "cpu":
         seconds = float(sys.argv[2])
 
-        def cpu(proc, started):
-            before = cpu_seconds(proc.pid)
+        def cpu(proc, started, seen, xvfb):
+            # Settled: the first page and its deferred refresh are done.
+            time.sleep(1)
+            # The scheduler's nanoseconds, not the 10 ms ticks of /proc/PID/stat.
+            before, server_before = run_seconds(proc.pid), run_seconds(xvfb.pid)
             time.sleep(seconds)
-            return f"{100 * (cpu_seconds(proc.pid) - before) / seconds:.3f}"
+            own = 100 * (run_seconds(proc.pid) - before) / seconds
+            server = 100 * (run_seconds(xvfb.pid) - server_before) / seconds
+            return f"{own:.3f} {server:.3f}"
         print(run(sys.argv[3:], {}, cpu))
     elif mode == "pages":
         interval = int(sys.argv[2])
 
-        def pages(proc, started):
+        def pages(proc, started, seen, xvfb):
             # Pages are counted from the first card on screen.
             shown = time.monotonic()
             time.sleep(max(0.0, shown + 5.5 * interval / 1000 - time.monotonic()))

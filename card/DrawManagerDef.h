@@ -3,16 +3,15 @@
 // from a figure's dial and writes the card's long text.
 #pragma once
 
+#include "card/Forward.h"
 #include "card/StatsInfo.h"
 #include "game/GlobalSingletons.h"
+#include "platform/gui/Forward.h"
 
 #include <memory>
 #include <vector>
 
 namespace diradev {
-
-class TForm;
-class TformFigureStats;
 
 // What every draw manager keeps: the handler the grid reports mouse movement
 // to, and the form it lives on.

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "core/Interface.h"
+#include "game/Forward.h"
+#include "platform/gui/Forward.h"
 
 #include <string>
 
 namespace diradev {
-
-class TImage;
-class IFigure;
 
 // Puts the named JPEG into the image and shows it; a missing name leaves the
 // fall-back picture in a hidden image and answers false. An empty name hides

@@ -3,14 +3,13 @@
 // window of the program's choosing may show it.
 #pragma once
 
+#include "platform/gui/Forward.h"
 #include "platform/gui/Graphics.h"
 
 #include <functional>
 #include <string>
 
 namespace diradev {
-
-class TImage;
 
 inline constexpr TColor RichHintDefaultBackground = 0x4F004F;
 

@@ -7,16 +7,13 @@
 #include "game/FigureDef.h"
 #include "game/GlobalSingletons.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/Forward.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
 namespace diradev {
-
-class TForm;
-class TLabel;
-class TPaintBox;
 
 inline constexpr int StatCellBox = 28;
 inline constexpr const char* StatHintPrefix = "_sat^";

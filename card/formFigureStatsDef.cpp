@@ -9,11 +9,11 @@
 #include "card/RichHint.h"
 #include "card/StatsInfo.h"
 #include "core/Checked.h"
+#include "core/ScopeExit.h"
 #include "game/brconsts.h"
 #include "platform/TickCount.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace diradev {
 
@@ -40,21 +40,6 @@ std::string FacingNumber(std::string number) {
 
 bool HasFacings(const std::string& number) {
     return !number.empty() && (number[0] == '*' || number[0] == 'V');
-}
-
-template <class T> T* Place(TformFigureStats* form, int left, int top, int width, int height) {
-    T* control = TComponent::Create<T>(form);
-    control->SetParent(form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-void SetFont(TControl& control, const std::string& name, int height, TFontStyles style,
-             TColor colour) {
-    control.Font().SetName(name);
-    control.Font().SetHeight(height);
-    control.Font().SetStyle(style);
-    control.Font().SetColor(colour);
 }
 
 // The bottom of the lowest visible control among the given ones.
@@ -138,144 +123,6 @@ TformFigureStats::~TformFigureStats() {
     m_drawManager.reset();
 }
 
-void TformFigureStats::CreateControls() {
-    SetCaption("Figure Statistics");
-    SetColor(clWhite);
-    Font().SetName("MS Sans Serif");
-    Font().SetSize(8);
-    SetScaled(false);
-    SetAutoScroll(true);
-    SetBounds(Left(), Top(), 508, 357);
-
-    imgBackground = Place<TImage>(this, 0, 0, ClientWidth(), ClientHeight());
-    imgBackground->SetShowHint(true);
-
-    ImgFigure = Place<TImage>(this, 24, 72, 153, 153);
-    ImgFigure->SetCenter(true);
-    ImgFigure->SetTransparent(true);
-    ImgFigure->SetShowHint(true);
-    ImgFigure->OnMouseMove = [this](TControl&, TShiftState, int, int) { ImgFigureMouseMove(); };
-
-    ImgExpansion = Place<TImage>(this, 72, 7, 25, 25);
-    ImgExpansion->SetTransparent(true);
-
-    ImgFaction = Place<TImage>(this, 8, 8, 65, 65);
-    ImgFaction->SetHint("_fac^");
-    ImgFaction->SetCenter(true);
-    ImgFaction->SetTransparent(true);
-    ImgFaction->SetShowHint(true);
-    ImgFaction->OnMouseMove = [this](TControl&, TShiftState, int, int) { ImgFactionMouseMove(); };
-
-    ImgStars = Place<TImage>(this, 72, 30, 41, 17);
-    ImgStars->SetCenter(true);
-    ImgStars->SetTransparent(true);
-
-    ImgArrow = Place<TImage>(this, 152, 7, 25, 25);
-    ImgArrow->SetTransparent(true);
-
-    lblRange = Place<TLabel>(this, 174, 11, 41, 16);
-    lblNumber = Place<TLabel>(this, 94, 11, 41, 16);
-    lblPoints = Place<TLabel>(this, 80, 51, 41, 16);
-    for (TLabel* label : {lblRange, lblNumber, lblPoints}) {
-        SetFont(*label, "MS Sans Serif", -15, fsBold, clWindowText);
-        label->SetTransparent(true);
-    }
-
-    auto facingButton = [this](const char* caption, int tag, int left, int top) {
-        auto* b = Place<TSpeedButton>(this, left, top, 33, 17);
-        b->SetCaption(caption);
-        b->SetTag(tag);
-        b->SetGroupIndex(1);
-        b->OnClick = [this](TComponent& sender) { sbfrontClick(sender); };
-        return b;
-    };
-    sbfront = facingButton("Front", 0, 86, 72);
-    sbLeft = facingButton("Left", 1, 4, 140);
-    sbBack = facingButton("Back", 3, 86, 208);
-    sbRight = facingButton("Right", 2, 168, 140);
-    sbfront->SetDown(true);
-
-    ArcImage = Place<TImage>(this, 152, 32, 65, 65);
-    ArcImage->SetHint("Front Arc");
-    ArcImage->SetTransparent(true);
-    ArcImage->SetShowHint(true);
-
-    lblHover = Place<TLabel>(this, 315, 218, 167, 13);
-    lblHover->SetCaption("Hover Cursor for Information");
-    lblHover->SetHint("Hover the mouse cursor over the text above to pop up play tips, "
-                      "\"in the world\" text and/or faction information");
-    lblHover->SetColor(clWhite);
-    lblHover->SetTransparent(false);
-    SetFont(*lblHover, "MS Sans Serif", -11, fsBold | fsItalic, cl3DDkShadow);
-    lblHover->Hide();
-
-    lblPlayTips = Place<TLabel>(this, 328, 202, 53, 13);
-    lblPlayTips->SetCaption("Play Tips");
-    lblInTheWorld = Place<TLabel>(this, 396, 202, 75, 13);
-    lblInTheWorld->SetCaption("In The World");
-    for (TLabel* label : {lblPlayTips, lblInTheWorld, lblHover}) {
-        if (label != lblHover) {
-            SetFont(*label, "MS Sans Serif", -12, fsBold | fsUnderline, clNavy);
-            label->SetTransparent(true);
-        }
-        label->SetShowHint(true);
-        label->OnMouseEnter = [](TComponent&) { Application().SetHintHidePause(INT_MAX); };
-        label->OnMouseLeave = [](TComponent&) { Application().SetHintHidePause(2500); };
-    }
-
-    MiscInfoImage = Place<TImage>(this, 8, 260, 25, 25);
-    MiscInfoImage->SetTransparent(true);
-    MiscInfoImage->SetShowHint(true);
-
-    MiscInfoLabel = Place<TLabel>(this, 32, 260, 12, 23);
-    MiscInfoLabel->SetAlignment(taCenter);
-    SetFont(*MiscInfoLabel, "Arial Black", -16, fsBold, clWhite);
-    MiscInfoLabel->SetColor(clBlack);
-    MiscInfoLabel->SetTransparent(false);
-    MiscInfoLabel->SetShowHint(true);
-
-    lblPlaytip = Place<TLabel>(this, 8, 293, 64, 18);
-    SetFont(*lblPlaytip, "Arial", -15, fsBold, clWindowText);
-    lblPlaytip->SetTransparent(true);
-    lblPlaytip->SetWordWrap(true);
-
-    aeMain = TComponent::Create<TApplicationEvents>(this);
-    aeMain->OnIdle = [this](TComponent&, bool& done) { aeMainIdle(done); };
-
-    OnResize = [this](TComponent&) {
-        FitBackground();
-        RefreshTexts();
-    };
-    OnHide = [this](TComponent&) {
-        if (!Destroying())
-            GetConfig()->SaveFormPlacement(*this);
-    };
-}
-
-void TformFigureStats::CreateAbilitySlots() {
-    for (int i = 0; i < AbilitySlotCount; ++i) {
-        const int left = i % 2 == 0 ? 8 : 112;
-        const int top = 316 + 32 * (i / 2);
-        TAbilitySlot& slot = m_slots[static_cast<size_t>(i)];
-        slot.Icon = Place<TImage>(this, left, top, 28, 28);
-        slot.Icon->SetCenter(true);
-        slot.Caption = Place<TLabel>(this, left + 32, top, 73, 30);
-        slot.Caption->SetAutoSize(false);
-        slot.Caption->Font().SetSize(6);
-        slot.Caption->SetWordWrap(true);
-        slot.Caption->SetTransparent(true);
-        for (TControl* c :
-             {static_cast<TControl*>(slot.Icon), static_cast<TControl*>(slot.Caption)}) {
-            c->SetShowHint(true);
-            c->SetHint(StatHintPrefix);
-            c->SetTag(0);
-            c->OnMouseMove = [this](TControl& sender, TShiftState shift, int x, int y) {
-                FigureMouseMove(sender, shift, x, y);
-            };
-        }
-    }
-}
-
 const TformFigureStats::TAbilitySlot& TformFigureStats::AbilitySlot(int index) const {
     return m_slots[CheckedIndex(index, m_slots.size())];
 }
@@ -308,15 +155,13 @@ void TformFigureStats::ShowFigure(const RefPtr<IFigure>& figure, bool force) {
     // would keep the taller text's height.
     const bool autoScroll = AutoScroll();
     SetAutoScroll(false);
-    try {
+    {
+        ScopeExit filled([&] {
+            m_updating = false;
+            SetAutoScroll(autoScroll);
+        });
         FillFigure(figure, newNumber, currentNumber);
-    } catch (...) {
-        m_updating = false;
-        SetAutoScroll(autoScroll);
-        throw;
     }
-    m_updating = false;
-    SetAutoScroll(autoScroll);
     Repaint();
 }
 
@@ -629,14 +474,9 @@ void TformFigureStats::FigureMouseMove(TControl& sender, unsigned, int, int) {
 void TformFigureStats::HintWithBitmap(const std::string& bitmap, const std::string& title,
                                       const std::string& text, TColor accent, TColor background) {
     TImage* picture = TComponent::Create<TImage>(this);
-    try {
-        ShowBitmapResource(*picture, bitmap);
-        SetRichHint(title, text, picture, accent, background);
-    } catch (...) {
-        picture->Free();
-        throw;
-    }
-    picture->Free();
+    ScopeExit freePicture([picture] { picture->Free(); });
+    ShowBitmapResource(*picture, bitmap);
+    SetRichHint(title, text, picture, accent, background);
 }
 
 void TformFigureStats::DeathHint() {

@@ -102,6 +102,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     TApplicationEvents* aeMain;
 
   private:
+    // The controls where the design puts them (FigureStatsLayout.cpp).
     void CreateControls();
     void CreateAbilitySlots();
     void FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,

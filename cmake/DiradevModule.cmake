@@ -31,6 +31,7 @@ endfunction()
 # directory holds none, so that dependants link either way.
 function(diradev_module target)
   cmake_parse_arguments(M "" "DIR;EXCLUDE" "DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY DIRADEV_MODULES ${target})
   file(GLOB sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
   if(M_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${M_EXCLUDE}")

@@ -31,10 +31,10 @@ bool NeedsQuotes(const std::string& s) {
     return false;
 }
 
-constexpr size_t kMaxEntries = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+constexpr size_t MaxListEntries = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 
 void CheckLength(size_t n) {
-    if (n > kMaxEntries)
+    if (n > MaxListEntries)
         throw EListError(Format("List capacity out of bounds (%zu)", n));
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Colour.h"
 #include "core/Interface.h"
+#include "foundation/Forward.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,10 +13,6 @@
 #include <string>
 
 namespace diradev {
-
-class TtavXMLTree;
-class TtavXMLNode;
-class TConfig;
 
 // What the store reads and sets on a form whose placement it keeps; forms
 // implement it. The window state is its ordinal: 0 normal, 1 minimised,

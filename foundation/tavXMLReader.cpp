@@ -12,6 +12,7 @@
 // - A tag with nothing in it ("<>", or only blanks) is skipped.
 #include "core/Checked.h"
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
 #include "foundation/tavXMLTree.h"
 #include "foundation/tavXMLTreeInternal.h"
 #include "platform/Files.h"
@@ -575,7 +576,12 @@ void TtavXMLNode::BuildFromTokens() {
     };
 
     TtavXMLNode* current = this;
-    try {
+    {
+        // What was built stays reachable, as it would without the blocks.
+        ScopeFail closeOpen([&] {
+            while (!open.empty())
+                close();
+        });
         for (const TXMLToken& t : tokens) {
             switch (t.kind) {
             case xmldetail::tkOpen:
@@ -615,14 +621,6 @@ void TtavXMLNode::BuildFromTokens() {
             }
             }
         }
-    } catch (...) {
-        // What was built stays reachable, as it would without the blocks.
-        try {
-            while (!open.empty())
-                close();
-        } catch (...) {
-        }
-        throw;
     }
     // The end of the text closes every element still open, and this node.
     while (!open.empty())

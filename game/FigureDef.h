@@ -5,6 +5,7 @@
 
 #include "core/Interface.h"
 #include "foundation/StringList.h"
+#include "game/Forward.h"
 #include "game/GlobalSingletons.h"
 #include "game/brconsts.h"
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace diradev {
-
-class TFigure;
 
 // Dial markers; they lie far below any real dial value.
 constexpr int32_t StatNoValue = -2147483647;

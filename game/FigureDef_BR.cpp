@@ -66,13 +66,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-const TSimpleStatAbilitiesSet SafeHeatStoppers = {saAvoidAmmunitionExplosion,
-                                                  saAvoidAmmunitionExplosionCritical,
-                                                  saAvoidHeatSinkOverload,
-                                                  saAvoidHeatSinkOverloadCritical,
-                                                  saAvoidShutdown,
-                                                  saAvoidShutdownCritical};
-
 // Speed-row icons by mount, for a figure asked without a game.
 const char* const MountIcons[] = {"speed_foot",    "speed_hover",   "speed_hover",
                                   "speed_wheeled", "speed_tracked", "speed_mech"};

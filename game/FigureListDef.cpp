@@ -4,6 +4,7 @@
 #include "core/Checked.h"
 #include "core/Exception.h"
 #include "core/IntText.h"
+#include "core/ScopeExit.h"
 #include "foundation/tavXMLTree.h"
 #include "game/GameDialogs.h"
 #include "game/brconsts.h"
@@ -186,20 +187,19 @@ void TFigList::Load(const std::string& fileName) {
     std::string oldNotes = m_notes;
     int32_t oldPointLimit = m_pointLimit;
     WithUpdate([&] {
-        try {
-            m_counts = NewStringHash();
-            m_fileName = fileName;
-            std::unique_ptr<TtavXMLTree> tree = FileExists(fileName)
-                                                    ? TtavXMLTree::CreateFromFile(fileName)
-                                                    : TtavXMLTree::CreateFromText("<army/>");
-            LoadFromXml(*tree);
-        } catch (...) {
-            m_counts = oldCounts;
-            m_fileName = oldFileName;
-            m_notes = oldNotes;
+        // Moved back: putting the old content back cannot fail itself.
+        ScopeFail restore([&] {
+            m_counts = std::move(oldCounts);
+            m_fileName = std::move(oldFileName);
+            m_notes = std::move(oldNotes);
             m_pointLimit = oldPointLimit;
-            throw;
-        }
+        });
+        m_counts = NewStringHash();
+        m_fileName = fileName;
+        std::unique_ptr<TtavXMLTree> tree = FileExists(fileName)
+                                                ? TtavXMLTree::CreateFromFile(fileName)
+                                                : TtavXMLTree::CreateFromText("<army/>");
+        LoadFromXml(*tree);
     });
     m_savedText = SaveToXml()->GetText();
     m_savedContent.reset();

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "core/Interface.h"
+#include "core/ScopeExit.h"
+#include "foundation/Forward.h"
 #include "foundation/ListenerDef.h"
 #include "foundation/StringHash.h"
 #include "foundation/StringList.h"
@@ -19,8 +21,6 @@
 #include <vector>
 
 namespace diradev {
-
-class TtavXMLTree;
 
 // The pool: figure number -> figure (as the hash's interface value).
 RefPtr<IStringHash> FigurePool();
@@ -189,18 +189,10 @@ class TFigListArmy final : public TFigList {
 
 template <class F> void TFigList::WithUpdate(F&& work) {
     m_listeners->BeginUpdate();
-    try {
-        work();
-    } catch (...) {
-        // The work's own error is the one worth reporting; a listener failing
-        // on the closing notification must not replace it.
-        try {
-            m_listeners->EndUpdate();
-        } catch (...) {
-        }
-        throw;
-    }
-    m_listeners->EndUpdate();
+    // When the work fails, its own error is the one worth reporting; a
+    // listener failing on the closing notification does not replace it.
+    ScopeExit endUpdate([this] { m_listeners->EndUpdate(); });
+    work();
 }
 
 // The list object behind a list the game hands out; EListError if it is none.

@@ -3,6 +3,7 @@
 #include "core/Checked.h"
 #include "core/Exception.h"
 #include "core/IntText.h"
+#include "core/ScopeExit.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureListDef.h"
 #include "game/brconsts.h"
@@ -52,57 +53,55 @@ RefPtr<TFigListMaster> TFigListMaster::Create(std::string_view text) {
 void TFigListMaster::LoadFromXml(TtavXMLTree& tree) {
     // A new master replaces the pool; a failed one leaves it empty rather than half built.
     ClearFigurePool();
-    try {
-        RefPtr<IGame> game = RequireGame();
-        TtavXMLNode* document = tree.FirstChild();
-        for (TtavXMLNode* element = document ? document->FirstChild() : nullptr; element;
-             element = element->NextSibling()) {
-            RefPtr<IFigure> figure = game->CreateFigure(element);
-            if (!figure || figure->GetNumber().empty())
-                continue;
-            AddFigure(figure);
-            for (const TtavXMLNode* variant = element->FindChild("variant"); variant;
-                 variant = variant->NextSiblingSameName())
-                ReadVariant(figure, *variant);
-        }
-
-        RefPtr<IStringList> numbers = FigurePool()->GetKeys();
-        numbers->Sort();
-        SetFigureNumberIndex(numbers);
-
-        // The passes below change figures, never the pool or the index, so
-        // the figures are looked up once.
-        const int32_t count = numbers->Count();
-        std::vector<RefPtr<IFigure>> figures;
-        figures.reserve(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i)
-            figures.push_back(FigureAt(i));
-        for (const RefPtr<IFigure>& figure : figures) {
-            if (figure->IsDerived())
-                continue;
-            if (RefPtr<IFigure> sculpt = Find(figure->GetSculptOrNumber()))
-                if (RefPtr<IStringList> family = sculpt->GetSculptFamily())
-                    family->Add(figure->GetNumber());
-        }
-        for (const RefPtr<IFigure>& figure : figures)
-            if (RefPtr<IStringList> family = figure->GetSculptFamily())
-                family->Sort();
-        // Every sculpt name is taken before pilots replace names.
-        for (const RefPtr<IFigure>& figure : figures) {
-            if (RefPtr<IFigure> sculpt = Find(figure->GetSculptOrNumber()))
-                figure->SetFieldText(8, sculpt->GetFieldText(4));
-        }
-        for (const RefPtr<IFigure>& figure : figures) {
-            std::string pilot = figure->GetFieldText(5);
-            if (pilot.empty())
-                continue;
-            figure->SetFieldText(4, pilot);
-            figure->SetFieldText(5, "");
-        }
-    } catch (...) {
+    ScopeFail discard([this] {
         ClearFigurePool();
         m_counts->Clear();
-        throw;
+    });
+    RefPtr<IGame> game = RequireGame();
+    TtavXMLNode* document = tree.FirstChild();
+    for (TtavXMLNode* element = document ? document->FirstChild() : nullptr; element;
+         element = element->NextSibling()) {
+        RefPtr<IFigure> figure = game->CreateFigure(element);
+        if (!figure || figure->GetNumber().empty())
+            continue;
+        AddFigure(figure);
+        for (const TtavXMLNode* variant = element->FindChild("variant"); variant;
+             variant = variant->NextSiblingSameName())
+            ReadVariant(figure, *variant);
+    }
+
+    RefPtr<IStringList> numbers = FigurePool()->GetKeys();
+    numbers->Sort();
+    SetFigureNumberIndex(numbers);
+
+    // The passes below change figures, never the pool or the index, so
+    // the figures are looked up once.
+    const int32_t count = numbers->Count();
+    std::vector<RefPtr<IFigure>> figures;
+    figures.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        figures.push_back(FigureAt(i));
+    for (const RefPtr<IFigure>& figure : figures) {
+        if (figure->IsDerived())
+            continue;
+        if (RefPtr<IFigure> sculpt = Find(figure->GetSculptOrNumber()))
+            if (RefPtr<IStringList> family = sculpt->GetSculptFamily())
+                family->Add(figure->GetNumber());
+    }
+    for (const RefPtr<IFigure>& figure : figures)
+        if (RefPtr<IStringList> family = figure->GetSculptFamily())
+            family->Sort();
+    // Every sculpt name is taken before pilots replace names.
+    for (const RefPtr<IFigure>& figure : figures) {
+        if (RefPtr<IFigure> sculpt = Find(figure->GetSculptOrNumber()))
+            figure->SetFieldText(8, sculpt->GetFieldText(4));
+    }
+    for (const RefPtr<IFigure>& figure : figures) {
+        std::string pilot = figure->GetFieldText(5);
+        if (pilot.empty())
+            continue;
+        figure->SetFieldText(4, pilot);
+        figure->SetFieldText(5, "");
     }
 }
 

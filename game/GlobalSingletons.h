@@ -7,6 +7,8 @@
 
 #include "core/Colour.h"
 #include "core/Interface.h"
+#include "foundation/Forward.h"
+#include "game/Forward.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +16,8 @@
 
 namespace diradev {
 
-class IFigure;
-class TtavXMLNode;
+// Named for the draw-manager contract only: the game does not link the form
+// framework, whose classes the card's draw managers take.
 class TForm;
 class TControl;
 
@@ -117,9 +119,6 @@ class IGame : public IInterface {
 // in the header so that the layers below the game (the configuration store)
 // reach the contract without linking the game library.
 inline RefPtr<IGame> Game;
-
-class IStringList;
-class TFigListArmy;
 
 // The game-independent part of the singleton: the answers every game shares
 // and the army quick statistics, filled by the first army scan.

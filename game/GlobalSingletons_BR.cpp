@@ -4,6 +4,7 @@
 #include "game/DrawManagerFactory.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
 #include "foundation/StringList.h"
 #include "foundation/config.h"
 #include "game/FigureDef_BR.h"
@@ -131,23 +132,20 @@ RefPtr<IFigList> TGame::GetMasterList() {
     if (m_buildingMaster)
         return {};
     m_buildingMaster = true;
-    try {
-        std::string_view text =
-            m_figureData ? std::string_view(*m_figureData) : ResourceData("DEREDURUVO");
-        // The text ends at the first zero byte, as a zero-terminated buffer would.
-        if (const void* zero = std::memchr(text.data(), 0, text.size()))
-            text =
-                text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
-        m_master = TFigListMaster::Create(text);
-        for (int32_t i = 0; i < m_master->Count(); ++i)
-            m_master->FigureAt(i)->AfterLoad();
-    } catch (...) {
+    ScopeExit built([this] { m_buildingMaster = false; });
+    // A master that fails to load leaves no half-built list or pool.
+    ScopeFail discard([this] {
         m_master.reset();
         ClearFigurePool();
-        m_buildingMaster = false;
-        throw;
-    }
-    m_buildingMaster = false;
+    });
+    std::string_view text =
+        m_figureData ? std::string_view(*m_figureData) : ResourceData("DEREDURUVO");
+    // The text ends at the first zero byte, as a zero-terminated buffer would.
+    if (const void* zero = std::memchr(text.data(), 0, text.size()))
+        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
+    m_master = TFigListMaster::Create(text);
+    for (int32_t i = 0; i < m_master->Count(); ++i)
+        m_master->FigureAt(i)->AfterLoad();
     return m_master;
 }
 
@@ -184,7 +182,12 @@ void TGame::ScanArmies(bool showProgress) {
 
     const int32_t total = static_cast<int32_t>(names.size());
     bool shown = false;
-    try {
+    {
+        // The progress window closes however the scan ends.
+        ScopeExit closeProgress([&shown] {
+            if (shown)
+                ShowProgress(-1, 0, "Progress");
+        });
         for (int32_t i = 0; i < total; ++i) {
             if (showProgress) {
                 shown = true;
@@ -194,13 +197,7 @@ void TGame::ScanArmies(bool showProgress) {
             OpenArmy(FileNameStem(names[static_cast<size_t>(i)]));
             UpdateArmyQuickStats();
         }
-    } catch (...) {
-        if (shown)
-            ShowProgress(-1, 0, "Progress");
-        throw;
     }
-    if (shown)
-        ShowProgress(-1, 0, "Progress");
     if (config->GetLastArmy() != remembered)
         OpenArmy(remembered);
 }

@@ -63,14 +63,14 @@ template <class E, int N> class TEnumSet {
                                      static_cast<int>(ByteCount), bytes.size()));
         TEnumSet s;
         for (std::size_t i = 0; i < ByteCount; ++i)
-            s.FBytes[i] = bytes[i];
+            s.m_bytes[i] = bytes[i];
         if constexpr (N % 8 != 0) {
-            if (s.FBytes[ByteCount - 1] & ~static_cast<std::uint8_t>((1u << (N % 8)) - 1))
+            if (s.m_bytes[ByteCount - 1] & ~static_cast<std::uint8_t>((1u << (N % 8)) - 1))
                 throw ERangeError("Set holds a member out of range");
         }
         return s;
     }
-    constexpr const TBytes& Bytes() const { return FBytes; }
+    constexpr const TBytes& Bytes() const { return m_bytes; }
 
     constexpr bool Contains(E member) const { return ContainsOrdinal(Ordinal(member)); }
     constexpr TEnumSet& Include(E member) { return IncludeOrdinal(Ordinal(member)); }
@@ -79,28 +79,28 @@ template <class E, int N> class TEnumSet {
     // The same by ordinal, for loops over the whole enumeration.
     constexpr bool ContainsOrdinal(int ordinal) const {
         Check(ordinal);
-        return (FBytes[ordinal / 8] >> (ordinal % 8)) & 1u;
+        return (m_bytes[ordinal / 8] >> (ordinal % 8)) & 1u;
     }
     constexpr TEnumSet& IncludeOrdinal(int ordinal) {
         Check(ordinal);
-        FBytes[ordinal / 8] |= static_cast<std::uint8_t>(1u << (ordinal % 8));
+        m_bytes[ordinal / 8] |= static_cast<std::uint8_t>(1u << (ordinal % 8));
         return *this;
     }
     constexpr TEnumSet& ExcludeOrdinal(int ordinal) {
         Check(ordinal);
-        FBytes[ordinal / 8] &= static_cast<std::uint8_t>(~(1u << (ordinal % 8)));
+        m_bytes[ordinal / 8] &= static_cast<std::uint8_t>(~(1u << (ordinal % 8)));
         return *this;
     }
 
     constexpr bool Empty() const {
-        for (auto b : FBytes)
+        for (auto b : m_bytes)
             if (b)
                 return false;
         return true;
     }
     constexpr int Count() const {
         int n = 0;
-        for (auto b : FBytes)
+        for (auto b : m_bytes)
             n += std::popcount(b);
         return n;
     }
@@ -115,17 +115,17 @@ template <class E, int N> class TEnumSet {
 
     friend constexpr TEnumSet operator+(TEnumSet a, const TEnumSet& b) {
         for (std::size_t i = 0; i < ByteCount; ++i)
-            a.FBytes[i] |= b.FBytes[i];
+            a.m_bytes[i] |= b.m_bytes[i];
         return a;
     }
     friend constexpr TEnumSet operator-(TEnumSet a, const TEnumSet& b) {
         for (std::size_t i = 0; i < ByteCount; ++i)
-            a.FBytes[i] &= static_cast<std::uint8_t>(~b.FBytes[i]);
+            a.m_bytes[i] &= static_cast<std::uint8_t>(~b.m_bytes[i]);
         return a;
     }
     friend constexpr TEnumSet operator*(TEnumSet a, const TEnumSet& b) {
         for (std::size_t i = 0; i < ByteCount; ++i)
-            a.FBytes[i] &= b.FBytes[i];
+            a.m_bytes[i] &= b.m_bytes[i];
         return a;
     }
     constexpr TEnumSet& operator+=(const TEnumSet& b) { return *this = *this + b; }
@@ -143,7 +143,7 @@ template <class E, int N> class TEnumSet {
     [[noreturn, gnu::noinline, gnu::cold]] static void OutOfRange(int ordinal) {
         throw ERangeError(Format("Set member out of range (%d)", ordinal));
     }
-    TBytes FBytes{};
+    TBytes m_bytes{};
 };
 
 // ---------------------------------------------------------------------------
@@ -240,6 +240,14 @@ struct TStatAbilitySimpleDetail {
 extern const TConstTable<TStatAbilitySimpleDetail, StatAbilitiesSimpleCount>
     StatAbilitiesSimpleDetails;
 extern const TConstTable<std::string_view, StatAbilitiesSimpleCount> StatAbilitiesSimpleNames;
+
+// The heat abilities that end the count of a mech's safe heat clicks.
+inline constexpr TSimpleStatAbilitiesSet SafeHeatStoppers{saAvoidAmmunitionExplosion,
+                                                          saAvoidAmmunitionExplosionCritical,
+                                                          saAvoidHeatSinkOverload,
+                                                          saAvoidHeatSinkOverloadCritical,
+                                                          saAvoidShutdown,
+                                                          saAvoidShutdownCritical};
 
 // ---------------------------------------------------------------------------
 // Exhaustive abilities: the simple abilities split by weapon and by single use,

@@ -1,15 +1,11 @@
-// The stat card as the saver window uses it: creation, the card
-// arrangement, showing a figure.
+// The stat card as the saver window makes it.
 #pragma once
 
-#include "core/Interface.h"
-#include "platform/gui/Forms.h"
+#include "card/Forward.h"
 
 namespace diradev {
 
-// A new stat card form without owner.
-TForm* NewStatCard();
-void StatCardSetWideLayout(TForm* card, bool wide);
-void StatCardShowFigure(TForm* card, const RefPtr<IInterface>& figure, bool force);
+// A new stat card form without owner, made after the master list is read.
+TformFigureStats* NewStatCard();
 
 } // namespace diradev

@@ -2,24 +2,11 @@
 
 #include "core/Exception.h"
 #include "game/FigureDef.h"
-#include "game/GameStartup.h"
 #include "game/GlobalSingletons.h"
 
 namespace diradev {
 
-void StartSaverGame() {
-    StartGame();
-}
-
-void StopSaverGame() {
-    StopGame();
-}
-
-std::string SaverGameTitle() {
-    return Game->GetGameTitle();
-}
-
-RefPtr<IInterface> PickSaverFigure(const TRandomBetween& rr) {
+RefPtr<IFigure> PickSaverFigure(const TRandomBetween& rr) {
     RefPtr<IFigList> list = Game->GetMasterList();
     std::int32_t count = list->Count();
     // The built-in data always holds such a figure; other data may not, and

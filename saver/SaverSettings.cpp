@@ -14,15 +14,15 @@ std::string SaverWebAddress() {
 }
 
 int SaverPageInterval() {
-    constexpr int kInterval = 10000;
+    constexpr int defaultInterval = 10000;
     const char* value = std::getenv("DIRADEV_PAGE_INTERVAL_MS");
     if (!value)
-        return kInterval;
+        return defaultInterval;
     int ms = 0;
     const char* last = value + std::strlen(value);
     auto [end, error] = std::from_chars(value, last, ms);
-    if (error != std::errc() || end != last || ms < 100 || ms > kInterval)
-        return kInterval;
+    if (error != std::errc() || end != last || ms < 100 || ms > defaultInterval)
+        return defaultInterval;
     return ms;
 }
 

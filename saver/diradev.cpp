@@ -1,11 +1,12 @@
 // The screen saver's entry point: start-up, installation or the run mode of
 // the command line, and the module finalisation.
+#include "game/GameStartup.h"
+#include "game/GlobalSingletons.h"
 #include "platform/Files.h"
 #include "platform/gui/CrashReporter.h"
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TerminationSignal.h"
-#include "saver/SaverGame.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/SingleInstance.h"
 
@@ -65,17 +66,17 @@ int SaverMain(int argc, char** argv) {
         ApplySingleInstance();
         // The XScreenSaver daemon ends its display modules with SIGTERM.
         OnTerminationSignal([&app](int) { app.Terminate(); });
-        StartSaverGame();
-        std::string title = SaverGameTitle();
+        StartGame();
+        std::string title = Game->GetGameTitle();
         if (!InstallSaver(title, SaverVersion, SaverFileName))
-            RunSaver(SaverGameTitle(), SaverVersion, SaverFileName);
+            RunSaver(title, SaverVersion, SaverFileName);
     } catch (const TEndProcess& end) {
         code = end.ExitCode;
     }
     OnTerminationSignal(nullptr);
     SetCrashReporterWindowMode(false);
     ReleaseSingleInstance();
-    StopSaverGame();
+    StopGame();
     return code;
 }
 

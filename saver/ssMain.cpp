@@ -1,7 +1,9 @@
 #include "saver/ssMain.h"
 
 #include "card/CardRandom.h"
+#include "card/formFigureStatsDef.h"
 #include "core/Exception.h"
+#include "game/GlobalSingletons.h"
 #include "platform/ScreenSaverFlag.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/EmbeddedWindow.h"
@@ -122,7 +124,7 @@ QSize TScrnFrm::AreaSize() const {
 }
 
 void TScrnFrm::FormCreate(TComponent&) {
-    std::string title = SaverGameTitle() + " Screen Saver";
+    std::string title = Game->GetGameTitle() + " Screen Saver";
     SetCaption(title);
     Application().SetTitle(title);
 
@@ -203,7 +205,7 @@ void TScrnFrm::FormShow(TComponent&) {
     FDeltaY = NonZeroStep();
     FCard = CreateStatCard();
     m_cardAlive = FCard->Alive();
-    StatCardShowFigure(FCard, PickRandomFigure(), true);
+    FCard->ShowFigure(PickRandomFigure(), true);
 
     QSize area = AreaSize();
     if (Embedded()) {
@@ -264,10 +266,10 @@ void TScrnFrm::CoverScreens() {
     }
 }
 
-TForm* TScrnFrm::CreateStatCard() {
-    TForm* card = NewStatCard();
+TformFigureStats* TScrnFrm::CreateStatCard() {
+    TformFigureStats* card = NewStatCard();
     card->SetScaled(false);
-    StatCardSetWideLayout(card, false);
+    card->SetWideLayout(false);
     card->SetFormStyle(fsStayOnTop);
     card->SetBorderIcons(0);
     card->SetBorderWidth(0);
@@ -286,7 +288,7 @@ TForm* TScrnFrm::CreateStatCard() {
     return card;
 }
 
-RefPtr<IInterface> TScrnFrm::PickRandomFigure() {
+RefPtr<IFigure> TScrnFrm::PickRandomFigure() {
     return PickSaverFigure(RandomBetween);
 }
 
@@ -294,7 +296,7 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
     if (!FCard)
         return;
     tmrPage->SetEnabled(false);
-    StatCardShowFigure(FCard, PickRandomFigure(), true);
+    FCard->ShowFigure(PickRandomFigure(), true);
     tmrPage->SetEnabled(true);
 }
 

@@ -3,9 +3,12 @@
 // the XScreenSaver daemon.
 #pragma once
 
+#include "card/Forward.h"
 #include "core/Interface.h"
+#include "game/Forward.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Forward.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -21,8 +24,6 @@ namespace diradev {
 // rr(a, b): for a <= b a + r(b - a), else b + r(a - b), where r(n) is uniform
 // in 0..n-1 and r(0) = 0, drawn from the card's generator.
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b);
-
-class TForeignWindow;
 
 class TScrnFrm : public TForm {
   public:
@@ -41,7 +42,7 @@ class TScrnFrm : public TForm {
     TTimer* tmrPage;
 
     // What tests look at.
-    TForm* Card() const { return FCard; }
+    TformFigureStats* Card() const { return FCard; }
     QPoint StartPoint() const { return FStartPoint; }
     std::int32_t DeltaX() const { return FDeltaX; }
     std::int32_t DeltaY() const { return FDeltaY; }
@@ -54,8 +55,8 @@ class TScrnFrm : public TForm {
 
   private:
     void AppMessage(TMsg& msg, bool& handled);
-    RefPtr<IInterface> PickRandomFigure();
-    TForm* CreateStatCard();
+    RefPtr<IFigure> PickRandomFigure();
+    TformFigureStats* CreateStatCard();
     void DrawPreview();
     bool Embedded() const;
     void CoverScreens();
@@ -63,7 +64,7 @@ class TScrnFrm : public TForm {
     void HostChanged();
 
     QPoint FStartPoint;
-    TForm* FCard = nullptr;
+    TformFigureStats* FCard = nullptr;
     std::int32_t FDeltaX = 0;
     std::int32_t FDeltaY = 0;
     std::weak_ptr<void> m_cardAlive;

@@ -8,7 +8,7 @@ TCfgForm* CfgForm = nullptr;
 
 namespace {
 
-const char* const kNotice =
+const char* const Notice =
     "Brontar, its names, logos, artwork, marks and all other proprietary material "
     "of the game are the property of their maker alone, who has allowed them to be "
     "used here for promotional and informational purposes.\r\n\r\n"
@@ -46,7 +46,7 @@ TCfgForm::TCfgForm(TComponent* owner) : TForm(owner) {
     Memo2->SetBorder(false);
     Memo2->SetColor(clBtnFace);
     Memo2->SetTabOrder(2);
-    Memo2->Lines().SetText(kNotice);
+    Memo2->Lines().SetText(Notice);
 
     meAbout = Place<TMemo>(this, "meAbout", 221, 9, 198, 66);
     meAbout->SetAlignment(taCenter);

@@ -2,6 +2,7 @@
 // and mouse events every control of the forms has, on Qt widgets.
 #pragma once
 
+#include "platform/gui/Forward.h"
 #include "platform/gui/Graphics.h"
 
 #include <QPointer>
@@ -17,11 +18,6 @@ class QPainter;
 class QEvent;
 
 namespace diradev {
-
-class TComponent;
-class TControl;
-class TWinControl;
-class TForm;
 
 using TNotifyEvent = std::function<void(TComponent& sender)>;
 

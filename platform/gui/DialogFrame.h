@@ -3,6 +3,8 @@
 // for pictures of a whole window.
 #pragma once
 
+#include "platform/gui/Forward.h"
+
 #include <QSize>
 
 #include <string>
@@ -11,8 +13,6 @@ class QPainter;
 class QWidget;
 
 namespace diradev {
-
-class TForm;
 
 inline constexpr int DialogFrameWidth = 3;
 inline constexpr int DialogCaptionHeight = 22;

@@ -1,6 +1,7 @@
 #include "platform/gui/FormSnapshot.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
 #include "platform/PngEncoder.h"
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/Forms.h"
@@ -43,12 +44,14 @@ void SavePng(const QImage& image, const std::string& path) {
     const fs::path target(path);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(getpid());
-    auto fail = [&] {
+    auto fail = [&] { return EFileError("Cannot write " + path); };
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    // However the writing fails, no partial file stays behind.
+    ScopeFail removeTemp([&] {
+        out.close();
         std::error_code ec;
         fs::remove(temp, ec);
-        return EFileError("Cannot write " + path);
-    };
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    });
     if (!out)
         throw fail();
     try {
@@ -60,13 +63,7 @@ void SavePng(const QImage& image, const std::string& path) {
                           throw EFileError("write failed");
                   });
     } catch (const EFileError&) {
-        out.close();
         throw fail();
-    } catch (...) {
-        out.close();
-        std::error_code ec;
-        fs::remove(temp, ec);
-        throw;
     }
     out.close();
     if (!out)

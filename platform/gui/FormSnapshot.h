@@ -3,13 +3,13 @@
 // offscreen platform draws no frames, so the frame is drawn here).
 #pragma once
 
+#include "platform/gui/Forward.h"
+
 #include <QImage>
 
 #include <string>
 
 namespace diradev {
-
-class TForm;
 
 QImage GrabClientArea(TForm& form);
 // The client area inside a dialog frame with the form's caption.

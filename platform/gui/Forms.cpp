@@ -1,20 +1,18 @@
 #include "platform/gui/Forms.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
 #include "platform/gui/ControlWidget.h"
 #include "platform/gui/DialogFrame.h"
+#include "platform/gui/MessageHook.h"
 #include "platform/gui/NativeWindow.h"
 #include "platform/gui/QtText.h"
-#include "platform/gui/QtThreads.h"
 #include "platform/gui/StdCtrls.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -27,14 +25,8 @@ namespace diradev {
 
 namespace {
 
-TApplication* g_application = nullptr;
-
 // Posted to a form's window to lay it out once after a run of child changes.
-const QEvent::Type kLayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-QAbstractEventDispatcher* Dispatcher() {
-    return QAbstractEventDispatcher::instance();
-}
+const QEvent::Type LayoutEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 QRect PrimaryScreenRect(bool workArea) {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -392,7 +384,7 @@ void TForm::ChildChanged(TControl&) {
     m_layoutQueued = true;
     if (!m_layoutPosted && Widget()) {
         m_layoutPosted = true;
-        QCoreApplication::postEvent(Widget(), new QEvent(kLayoutEventType));
+        QCoreApplication::postEvent(Widget(), new QEvent(LayoutEventType));
     }
 }
 
@@ -480,13 +472,11 @@ void TForm::SetVisible(bool visible) {
         return;
     if (visible) {
         StoreVisible(true);
-        try {
-            if (OnShow)
-                OnShow(*this);
-        } catch (...) {
-            StoreVisible(false);
-            throw;
-        }
+        // A failing show handler leaves the form hidden.
+        ScopeExit hide([this] { StoreVisible(false); });
+        if (OnShow)
+            OnShow(*this);
+        hide.Dismiss();
         if (Visible())
             ShowWindow();
     } else {
@@ -598,7 +588,7 @@ void TForm::CloseModal() {
 }
 
 void TForm::Release() {
-    Application().PostMessage(this, 0x7FFF0001u);
+    Application().PostMessage(this, ReleaseMessage);
 }
 
 TModalResult TForm::ShowModal() {
@@ -610,34 +600,26 @@ TModalResult TForm::ShowModal() {
     m_modal = true;
     m_modalResult = mrNone;
     w->setWindowModality(Qt::ApplicationModal);
-    auto finish = [&] {
+    ScopeExit finish([&] {
         if (alive.expired())
             return;
         m_modal = false;
         if (Visible())
             SetVisible(false);
         w->setWindowModality(Qt::NonModal);
-    };
-    try {
-        SetVisible(true);
-        for (;;) {
-            app.HandleMessage();
-            if (alive.expired())
-                return mrCancel;
-            if (app.Terminated())
-                m_modalResult = mrCancel;
-            else if (m_modalResult != mrNone)
-                CloseModal();
-            if (m_modalResult != mrNone)
-                break;
-        }
-    } catch (...) {
-        finish();
-        throw;
+    });
+    SetVisible(true);
+    for (;;) {
+        app.HandleMessage();
+        if (alive.expired())
+            return mrCancel;
+        if (app.Terminated())
+            m_modalResult = mrCancel;
+        else if (m_modalResult != mrNone)
+            CloseModal();
+        if (m_modalResult != mrNone)
+            return m_modalResult;
     }
-    TModalResult result = m_modalResult;
-    finish();
-    return result;
 }
 
 TButton* TForm::FindButton(bool wantDefault) const {
@@ -671,7 +653,7 @@ bool TForm::DialogKey(int key) {
 
 bool TForm::WidgetEvent(QWidget* widget, QEvent* event) {
     bool isWindow = widget == Widget();
-    if (event->type() == kLayoutEventType) {
+    if (event->type() == LayoutEventType) {
         m_layoutPosted = false;
         FlushLayout();
         return true;
@@ -739,409 +721,6 @@ bool TForm::WidgetEvent(QWidget* widget, QEvent* event) {
     default:
         return TControl::WidgetEvent(widget, event);
     }
-}
-
-// --- the message hook ---------------------------------------------------------
-
-namespace {
-
-constexpr uint32_t kReleaseMessage = 0x7FFF0001u;
-const QEvent::Type kMsgEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-class MsgEvent : public QEvent {
-  public:
-    MsgEvent(const TMsg& msg, std::weak_ptr<void> alive)
-        : QEvent(kMsgEventType), m_msg(msg), m_alive(std::move(alive)) {}
-    TMsg m_msg;
-    std::weak_ptr<void> m_alive;
-};
-
-uintptr_t VirtualKey(int key) {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return static_cast<uintptr_t>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 0x70 + static_cast<uintptr_t>(key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace:
-        return 0x08;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 0x0D;
-    case Qt::Key_Shift:
-        return 0x10;
-    case Qt::Key_Control:
-        return 0x11;
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-        return 0x12;
-    case Qt::Key_Pause:
-        return 0x13;
-    case Qt::Key_CapsLock:
-        return 0x14;
-    case Qt::Key_Escape:
-        return 0x1B;
-    case Qt::Key_Space:
-        return 0x20;
-    case Qt::Key_PageUp:
-        return 0x21;
-    case Qt::Key_PageDown:
-        return 0x22;
-    case Qt::Key_End:
-        return 0x23;
-    case Qt::Key_Home:
-        return 0x24;
-    case Qt::Key_Left:
-        return 0x25;
-    case Qt::Key_Up:
-        return 0x26;
-    case Qt::Key_Right:
-        return 0x27;
-    case Qt::Key_Down:
-        return 0x28;
-    case Qt::Key_Print:
-        return 0x2C;
-    case Qt::Key_Insert:
-        return 0x2D;
-    case Qt::Key_Delete:
-        return 0x2E;
-    case Qt::Key_Meta:
-        return 0x5B;
-    default:
-        return 0;
-    }
-}
-
-TForm* FormOfWindow(QWindow* window) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            return dynamic_cast<TForm*>(ControlOf(w));
-    return nullptr;
-}
-
-intptr_t MakeLParam(int low, int high) {
-    return static_cast<intptr_t>((static_cast<uint32_t>(low) & 0xFFFFu) |
-                                 ((static_cast<uint32_t>(high) & 0xFFFFu) << 16));
-}
-
-// Translates an input event for a window into the message it stands for;
-// false for events the hook does not see.
-bool Translate(QObject* receiver, QEvent* event, TMsg& msg) {
-    if (!receiver->isWindowType())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        int column = me->button() == Qt::RightButton ? 1 : me->button() == Qt::MiddleButton ? 2 : 0;
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            msg.message = WM_MOUSEMOVE;
-            break;
-        case QEvent::MouseButtonPress:
-            msg.message = WM_LBUTTONDOWN + 3 * column;
-            break;
-        case QEvent::MouseButtonRelease:
-            msg.message = WM_LBUTTONUP + 3 * column;
-            break;
-        default:
-            msg.message = WM_LBUTTONDBLCLK + 3 * column;
-            break;
-        }
-        uintptr_t keys = 0;
-        if (me->buttons() & Qt::LeftButton)
-            keys |= 0x01;
-        if (me->buttons() & Qt::RightButton)
-            keys |= 0x02;
-        if (me->modifiers() & Qt::ShiftModifier)
-            keys |= 0x04;
-        if (me->modifiers() & Qt::ControlModifier)
-            keys |= 0x08;
-        if (me->buttons() & Qt::MiddleButton)
-            keys |= 0x10;
-        msg.wParam = keys;
-        QPoint local = me->position().toPoint();
-        msg.lParam = MakeLParam(local.x(), local.y());
-        msg.pt = me->globalPosition().toPoint();
-        msg.time = static_cast<uint32_t>(me->timestamp());
-        break;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        bool alt = (ke->modifiers() & Qt::AltModifier) || ke->key() == Qt::Key_Alt ||
-                   ke->key() == Qt::Key_F10;
-        bool system = alt && !(ke->modifiers() & Qt::ControlModifier);
-        bool down = event->type() == QEvent::KeyPress;
-        msg.message =
-            down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-        msg.wParam = VirtualKey(ke->key());
-        uint32_t l = 1;
-        if ((ke->modifiers() & Qt::AltModifier) || ke->key() == Qt::Key_Alt)
-            l |= 1u << 29;
-        if (down && ke->isAutoRepeat())
-            l |= 1u << 30;
-        if (!down)
-            l |= 3u << 30;
-        msg.lParam = static_cast<intptr_t>(l);
-        msg.pt = QCursor::pos();
-        msg.time = static_cast<uint32_t>(ke->timestamp());
-        break;
-    }
-    case QEvent::Wheel:
-        msg.message = WM_MOUSEWHEEL;
-        msg.pt = QCursor::pos();
-        msg.lParam = MakeLParam(msg.pt.x(), msg.pt.y());
-        break;
-    default:
-        return false;
-    }
-    msg.window = static_cast<QWindow*>(receiver);
-    msg.form = FormOfWindow(msg.window);
-    return true;
-}
-
-} // namespace
-
-class TApplication::Filter : public QObject {
-  public:
-    explicit Filter(TApplication* app) : m_app(app) {}
-
-  protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == kMsgEventType) {
-            auto* me = static_cast<MsgEvent*>(event);
-            Guarded([&] { Deliver(*me); });
-            return true;
-        }
-        TMsg msg;
-        if (!m_app->OnMessage && m_app->m_events.empty())
-            return false;
-        if (!Translate(receiver, event, msg))
-            return false;
-        bool handled = false;
-        Guarded([&] { handled = m_app->DispatchMessage(msg); });
-        return handled;
-    }
-
-  private:
-    void Deliver(MsgEvent& event) {
-        TMsg msg = event.m_msg;
-        if (event.m_alive.expired())
-            return;
-        if (msg.message == kReleaseMessage) {
-            msg.form->Free();
-            return;
-        }
-        if (m_app->DispatchMessage(msg) || event.m_alive.expired() || !msg.form)
-            return;
-        switch (msg.message) {
-        case WM_CLOSE:
-            msg.form->Close();
-            break;
-        case WM_ACTIVATE:
-            if (msg.wParam != 0)
-                msg.form->BringToFront();
-            break;
-        default:
-            break;
-        }
-    }
-
-    TApplication* m_app;
-};
-
-// --- TApplication -------------------------------------------------------------
-
-TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
-    if (g_application)
-        throw Exception("There is already an application object");
-    if (!qApp) {
-        EndProcessWhenQtCannotStartAThread();
-        m_ownQApp = std::make_unique<QApplication>(argc, argv);
-        StartQtThreads();
-    }
-    QApplication::setQuitOnLastWindowClosed(false);
-    InstallFontSubstitutions();
-    m_filter = std::make_unique<Filter>(this);
-    qApp->installEventFilter(m_filter.get());
-    m_owner = std::make_unique<QWidget>(nullptr, Qt::Tool);
-    m_owner->winId();
-    g_application = this;
-}
-
-TApplication::~TApplication() {
-    DestroyComponents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qApp->removeEventFilter(m_filter.get());
-    m_owner.reset();
-    QCoreApplication::removePostedEvents(m_filter.get());
-    m_filter.reset();
-    g_application = nullptr;
-    m_ownQApp.reset();
-}
-
-TApplication* TApplication::Instance() {
-    return g_application;
-}
-
-TApplication& Application() {
-    if (!g_application)
-        throw Exception("The application object has not been created");
-    return *g_application;
-}
-
-void TApplication::SetTitle(const std::string& title) {
-    m_title = title;
-    m_owner->setWindowTitle(ToQString(title));
-}
-
-TForm* TApplication::MainForm() const {
-    return m_mainAlive.expired() ? nullptr : m_mainForm;
-}
-
-void TApplication::SetMainForm(TForm* form) {
-    m_mainForm = form;
-    m_mainAlive = form ? form->Alive() : std::weak_ptr<void>();
-}
-
-QWidget* TApplication::OwnerWindow() const {
-    return m_owner.get();
-}
-
-void TApplication::KeepException(std::exception_ptr error) {
-    if (!m_kept)
-        m_kept = error;
-    if (QAbstractEventDispatcher* d = Dispatcher())
-        d->interrupt();
-}
-
-void TApplication::RethrowKept() {
-    if (m_kept) {
-        std::exception_ptr e = m_kept;
-        m_kept = nullptr;
-        std::rethrow_exception(e);
-    }
-}
-
-bool TApplication::TakeQuit() {
-    if (m_quitRequested) {
-        m_quitRequested = false;
-        m_terminated = true;
-    }
-    return m_terminated;
-}
-
-void TApplication::Terminate() {
-    m_quitRequested = true;
-    if (QAbstractEventDispatcher* d = Dispatcher())
-        d->wakeUp();
-}
-
-void TApplication::ProcessMessages() {
-    Dispatcher()->processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TakeQuit();
-    RethrowKept();
-}
-
-void TApplication::HandleMessage() {
-    if (TakeQuit())
-        return;
-    bool any = Dispatcher()->processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RethrowKept();
-    if (TakeQuit())
-        return;
-    if (!any)
-        Idle();
-}
-
-void TApplication::Idle() {
-    bool done = true;
-    if (OnIdle)
-        OnIdle(*this, done);
-    std::vector<TApplicationEvents*> events = m_events;
-    for (TApplicationEvents* e : events)
-        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnIdle)
-            e->OnIdle(*e, done);
-    if (done && !m_quitRequested && !m_terminated) {
-        Dispatcher()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RethrowKept();
-    }
-}
-
-void TApplication::Run() {
-    TForm* main = MainForm();
-    if (!main)
-        return;
-    if (m_showMainForm)
-        main->Show();
-    do {
-        HandleMessage();
-    } while (!m_terminated);
-}
-
-void TApplication::PostMessage(TForm* form, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (!form)
-        throw Exception("A message needs a form");
-    TMsg msg;
-    msg.form = form;
-    msg.window = form->WindowHandle();
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.pt = QCursor::pos();
-    QCoreApplication::postEvent(m_filter.get(), new MsgEvent(msg, form->Alive()));
-}
-
-bool TApplication::DispatchMessage(TMsg& msg) {
-    bool handled = false;
-    if (OnMessage)
-        OnMessage(msg, handled);
-    std::vector<TApplicationEvents*> events = m_events;
-    for (TApplicationEvents* e : events)
-        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnMessage)
-            e->OnMessage(msg, handled);
-    return handled;
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    if (OnException) {
-        OnException(error);
-        return;
-    }
-    QMessageBox::critical(nullptr, ToQString(m_title), ToQString(error.what()));
-}
-
-void TApplication::AddEvents(TApplicationEvents* events) {
-    m_events.push_back(events);
-}
-
-void TApplication::RemoveEvents(TApplicationEvents* events) {
-    m_events.erase(std::remove(m_events.begin(), m_events.end(), events), m_events.end());
-}
-
-TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) {
-    Application().AddEvents(this);
-}
-
-TApplicationEvents::~TApplicationEvents() {
-    if (TApplication* app = TApplication::Instance())
-        app->RemoveEvents(this);
-}
-
-int RunApplication(int& argc, char** argv, const std::function<void(TApplication&)>& init) {
-    TApplication app(argc, argv);
-    if (init)
-        init(app);
-    app.Run();
-    return 0;
 }
 
 } // namespace diradev

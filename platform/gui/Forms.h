@@ -1,8 +1,10 @@
 // Forms, the application object with its message loop, idle processing and
-// application-wide message hook.
+// application-wide message hook. The form is in Forms.cpp, the application
+// in Application.cpp, the hook in MessageHook.cpp.
 #pragma once
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/Forward.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -19,8 +21,6 @@ class QScrollBar;
 class QWindow;
 
 namespace diradev {
-
-class TButton;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -284,21 +284,27 @@ class TApplication : public TComponent {
     // taskbar entry of their own.
     QWidget* OwnerWindow() const;
 
-    // For Guarded: an error raised in a handler that Qt called.
+  private:
+    friend void Guarded(const std::function<void()>& handler) noexcept;
+    friend class TApplicationEvents;
+    class MessageHook;
+
+    // For Guarded: an error raised in a handler that Qt called, raised again
+    // by the loop.
     void KeepException(std::exception_ptr error);
-    // Internal: the application events components.
+    // The application events components join and leave the idle turn and
+    // the message hook.
     void AddEvents(class TApplicationEvents* events);
     void RemoveEvents(class TApplicationEvents* events);
+    // The message to OnMessage and every application events component;
+    // answers whether one handled it.
     bool DispatchMessage(TMsg& msg);
-
-  private:
-    class Filter;
     void Idle();
     bool TakeQuit();
     void RethrowKept();
 
     std::unique_ptr<QApplication> m_ownQApp;
-    std::unique_ptr<Filter> m_filter;
+    std::unique_ptr<MessageHook> m_hook;
     std::unique_ptr<QWidget> m_owner;
     std::string m_title;
     TForm* m_mainForm = nullptr;

@@ -52,7 +52,7 @@ struct FontStandIn {
 // bitmap face of the same widths at these sizes. No free Arial Black with its
 // metrics exists in Debian: DejaVu Sans Bold comes closest in width (digits
 // 0.70 em against 0.67 em; Liberation Sans Bold has 0.56 em) and weight.
-constexpr FontStandIn kStandIns[] = {
+constexpr FontStandIn StandIns[] = {
     {"MS Sans Serif", "Liberation Sans", false},
     {"Microsoft Sans Serif", "Liberation Sans", false},
     {"Arial", "Liberation Sans", false},
@@ -60,7 +60,7 @@ constexpr FontStandIn kStandIns[] = {
 };
 
 const FontStandIn* FindStandIn(const std::string& name) {
-    for (const auto& s : kStandIns)
+    for (const auto& s : StandIns)
         if (strcasecmp(s.windows, name.c_str()) == 0)
             return &s;
     return nullptr;
@@ -75,7 +75,7 @@ QString MapFontFamily(const std::string& name) {
 }
 
 void InstallFontSubstitutions() {
-    for (const auto& s : kStandIns)
+    for (const auto& s : StandIns)
         QFont::insertSubstitution(QString::fromLatin1(s.windows), QString::fromLatin1(s.free));
 }
 

@@ -15,7 +15,7 @@ namespace diradev {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
 std::unique_ptr<QSocketNotifier> g_notifier;
@@ -39,7 +39,7 @@ void Take() {
 
 void OnTerminationSignal(std::function<void(int signal)> handler) {
     if (!handler) {
-        for (int s : kSignals)
+        for (int s : Signals)
             std::signal(s, SIG_DFL);
         g_notifier.reset();
         g_handler = nullptr;
@@ -58,7 +58,7 @@ void OnTerminationSignal(std::function<void(int signal)> handler) {
     action.sa_handler = WriteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : kSignals)
+    for (int s : Signals)
         sigaction(s, &action, nullptr);
 }
 

@@ -1,14 +1,14 @@
 // Moving windows (MoveWindow) and the primary screen's size.
 #pragma once
 
+#include "platform/gui/Forward.h"
+
 #include <QRect>
 #include <QSize>
 
 class QWidget;
 
 namespace diradev {
-
-class TForm;
 
 // Places the window: for a top-level window (x, y, width, height) is its
 // outer rectangle, frame included, as on Windows; for a child it is its

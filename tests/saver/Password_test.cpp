@@ -1,6 +1,6 @@
 // The password change: the system library, its entry point, and the two
 // error texts.
-#include "../platform/TestSupport.h"
+#include "tests/platform/TestSupport.h"
 #include "platform/Library.h"
 #include "saver/ScreenSaverUtils.h"
 

@@ -3,7 +3,7 @@
 // XTest, and pixels read back from the server.
 #pragma once
 
-#include "../platform/TestSupport.h"
+#include "tests/platform/TestSupport.h"
 
 // Before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>

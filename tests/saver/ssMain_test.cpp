@@ -2,11 +2,12 @@
 // the running flag, capture and pointer count, the message hook's rules,
 // the bounce rules and the page turn; the preview without a window.
 #include "SaverApp.h"
+#include "card/formFigureStatsDef.h"
+#include "game/GameStartup.h"
 #include "platform/ScreenSaverFlag.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/MouseCapture.h"
 #include "platform/gui/WindowPlacement.h"
-#include "saver/SaverGame.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/ssMain.h"
 
@@ -25,7 +26,7 @@ intptr_t Pos(int x, int y) {
 class SaverWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        StartSaverGame();
+        StartGame();
         SaverMode = smRun;
         ParentWindow = 0;
         HostWindow = 0;
@@ -33,7 +34,7 @@ class SaverWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         m_fixture.End();
-        StopSaverGame();
+        StopGame();
     }
     // Creates and shows the run's window, as the dispatch and the loop do.
     TScrnFrm* Start() {

@@ -1,4 +1,6 @@
 // The inspection subcommands of diradev-tool, run as a user runs them.
+#include "game/brconsts.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -189,6 +191,70 @@ TEST(CountsCommand, CountThatIsNoIntegerExitsWithTheConversionError) {
     EXPECT_EQ(run.err, "'1.5' is not a valid integer value\n");
     EXPECT_EQ(RunTool({"counts", "/nonexistent.xml"}).status, 1);
     EXPECT_EQ(RunTool({"counts"}).status, 2);
+}
+
+TEST(VocabCommand, DumpsEveryTableInTheGamesOrder) {
+    TRun run = RunTool({"vocab", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json j = nlohmann::json::parse(run.out);
+    const std::pair<const char*, int> sizes[] = {
+        {"stats", diradev::StatCount},
+        {"marks", diradev::StatMarkCount},
+        {"simpleAbilities", diradev::StatAbilitiesSimpleCount},
+        {"exhaustiveAbilities", diradev::StatAbilitiesExhaustiveCount},
+        {"fields", diradev::FigureFieldCount},
+        {"ranks", diradev::RankCount},
+        {"releases", diradev::ReleaseCount},
+        {"mounts", diradev::MountCount},
+        {"factions", diradev::FactionCount}};
+    for (const auto& [table, size] : sizes) {
+        ASSERT_TRUE(j[table].is_array()) << table;
+        EXPECT_EQ(j[table].size(), static_cast<size_t>(size)) << table;
+        for (const auto& entry : j[table])
+            EXPECT_TRUE(entry["name"].is_string()) << table;
+    }
+    // The far ends of the tables, and the names the game forms from them.
+    EXPECT_EQ(j["factions"][7], nlohmann::json({{"name", "St. Orran's Watch"},
+                                                {"bitmap", "St__Orran_s_Watch_bmp"},
+                                                {"colour", "#000080"},
+                                                {"text", j["factions"][7]["text"]}}));
+    EXPECT_EQ(j["factions"][7]["text"].get<std::string>().find("\r\nLOCAL LEADER: "), 17u);
+    EXPECT_EQ(j["exhaustiveAbilities"][99], nlohmann::json({{"name", "saexAvoidShutdownCritical"},
+                                                            {"token", "saexavoidshutdowncritical"},
+                                                            {"row", 8},
+                                                            {"mark", 11},
+                                                            {"ability", 40}}));
+    EXPECT_EQ(j["marks"][13], nlohmann::json({{"name", "yellowdamage"},
+                                              {"bitmap", "yellow_bmp"},
+                                              {"back", "#999900"},
+                                              {"font", "#000000"},
+                                              {"circle", false}}));
+    EXPECT_EQ(j["simpleAbilities"][12]["id"], "streakmissile");
+    EXPECT_EQ(j["simpleAbilities"][12]["name"], "saStreakMissiles");
+    EXPECT_EQ(j["releases"][1]["banner"], "ASV_BMP");
+    EXPECT_EQ(j["releases"][2]["banner"], "");
+    EXPECT_EQ(j["mounts"][1]["bitmap"], "speed_hover");
+    EXPECT_EQ(j["ranks"][4]["bitmap"], "leunique_bmp");
+    EXPECT_EQ(j["safeHeatStoppers"], nlohmann::json::array({33, 34, 36, 37, 39, 40}));
+    EXPECT_EQ(j["indexes"]["mountMech"], diradev::MountMech);
+}
+
+TEST(VocabCommand, TextHasOneLinePerEntryAndOptionsAreChecked) {
+    TRun json = RunTool({"vocab", "--json"});
+    TRun text = RunTool({"vocab"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    size_t entries = 0;
+    const nlohmann::json vocabulary = nlohmann::json::parse(json.out);
+    for (const auto& [table, value] : vocabulary.items())
+        entries += value.size();
+    std::vector<std::string> lines = Lines(text.out);
+    EXPECT_EQ(lines.size(), entries);
+    EXPECT_EQ(lines.front(), "exhaustiveAbilities\t0\tsaexRepairClick");
+    EXPECT_NE(text.out.find("\nfactions\t7\tSt. Orran's Watch\n"), std::string::npos);
+    EXPECT_NE(text.out.find("\nindexes\tfactionMercenary\t4\n"), std::string::npos);
+    TRun bad = RunTool({"vocab", "--yaml"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("usage: diradev-tool vocab [--json]"), std::string::npos) << bad.err;
 }
 
 } // namespace

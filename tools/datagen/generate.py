@@ -249,11 +249,6 @@ def manifest(figs):
     return ("\n".join(lines) + "\n").encode("ascii")
 
 
-MOUNT_ICONS = ["speed_foot", "speed_hover", "speed_hover", "speed_wheeled", "speed_tracked",
-               "speed_mech"]
-RANK_BADGES = ["Chev1_bmp", "chev2_bmp", "chev3_bmp", "ustar_bmp", "leustar_bmp"]
-
-
 def clean_picture_name(text):
     text = text.strip(" " + "".join(chr(c) for c in range(32)))
     for ch in " '-.":
@@ -280,10 +275,10 @@ def resource_names(figs):
                 faction = known
         names.add(("faction", clean_picture_name(faction) + "_bmp"))
         rank = 4 if a["rarity"] == "LE" else vocab.RANKS.index(a["rank"].capitalize())
-        names.add(("rank", RANK_BADGES[rank]))
+        names.add(("rank", vocab.RANK_BADGES[rank]))
         if a.get("arc"):
             names.add(("arc", a["arc"] + "base_bmp"))
-        names.add(("row", MOUNT_ICONS[vocab.MOUNTS.index(f.mount)]))
+        names.add(("row", vocab.MOUNT_ICONS[vocab.MOUNTS.index(f.mount)]))
         shown = set(vocab.SIMPLE_INDEX[x.lower()] for x in a["fixedabilities"].split(","))
         if f.artillery:
             shown.add(9)

@@ -1,7 +1,9 @@
 """Game vocabulary the figure data file is written in.
 
 The generator validates the description against these tables and the checker
-measures coverage with them, so both agree on what a token means.
+measures coverage with them, so both agree on what a token means. The tables
+repeat the game's (diradev-tool vocab --json prints those) so that the
+generator runs without a build; CTest `vocab.agreement` fails when they part.
 """
 
 STAT_NAMES = [
@@ -107,6 +109,10 @@ AVOID_ABILITIES = {33, 34, 36, 37, 39, 40}
 RANKS = ["Green", "Veteran", "Elite", "Unique"]
 RARITIES = ["1", "2", "3", "4", "5", "6", "LE"]
 MOUNTS = ["Foot", "InfantryHover", "Hover", "Wheeled", "Tracked", "Mech"]
+# The speed-row icon of each mount, and the card's rank badge of each rank byte.
+MOUNT_ICONS = ["speed_foot", "speed_hover", "speed_hover", "speed_wheeled", "speed_tracked",
+               "speed_mech"]
+RANK_BADGES = ["Chev1_bmp", "chev2_bmp", "chev3_bmp", "ustar_bmp", "leustar_bmp"]
 RELEASES = ["Emberfall", "Ashvane"]
 FACTIONS = [
     "Ashen Throne", "Crimson Vow", "Verdant Compact", "Obsidian League", "Mercenary",

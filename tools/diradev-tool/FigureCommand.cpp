@@ -3,6 +3,7 @@
 #include "game/GlobalSingletons.h"
 #include "game/brconsts.h"
 #include "tools/diradev-tool/GameArgs.h"
+#include "tools/diradev-tool/HexColour.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -28,12 +29,6 @@ json DialValue(int32_t value) {
     default:
         return value;
     }
-}
-
-std::string Hex(TColour colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour.ToHexRGB()));
-    return text;
 }
 
 json Ordinals(const TSimpleStatAbilitiesSet& set) {
@@ -99,8 +94,8 @@ json Describe(IFigure& figure, TFigure* record) {
                              {"abilityName", Text(cell.abilityName)},
                              {"valueText", Text(cell.valueText)},
                              {"ability", DialValue(cell.ability)},
-                             {"fontColour", Hex(cell.fontColour)},
-                             {"backColour", Hex(cell.backColour)},
+                             {"fontColour", HexColour(cell.fontColour)},
+                             {"backColour", HexColour(cell.backColour)},
                              {"circle", cell.circle}});
         }
         values.push_back(row);

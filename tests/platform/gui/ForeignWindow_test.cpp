@@ -1,7 +1,7 @@
 // The preview window services against a real X server of the test's own.
 #include "platform/gui/ForeignWindow.h"
 
-#include "../TestSupport.h"
+#include "tests/platform/TestSupport.h"
 #include "GuiTestSupport.h"
 
 #include <QWidget>

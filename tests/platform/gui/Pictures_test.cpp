@@ -1,6 +1,6 @@
 #include "platform/gui/Pictures.h"
 
-#include "../TestSupport.h"
+#include "tests/platform/TestSupport.h"
 #include "GuiTestSupport.h"
 #include "core/Exception.h"
 #include "platform/BmpDecoder.h"

@@ -1,0 +1,213 @@
+#include "platform/gui/Forms.h"
+
+#include "core/Exception.h"
+#include "platform/gui/MessageHook.h"
+#include "platform/gui/QtText.h"
+#include "platform/gui/QtThreads.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <algorithm>
+
+namespace diradev {
+
+namespace {
+
+TApplication* g_application = nullptr;
+
+QAbstractEventDispatcher* Dispatcher() {
+    return QAbstractEventDispatcher::instance();
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+    if (g_application)
+        throw Exception("There is already an application object");
+    if (!qApp) {
+        EndProcessWhenQtCannotStartAThread();
+        m_ownQApp = std::make_unique<QApplication>(argc, argv);
+        StartQtThreads();
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallFontSubstitutions();
+    m_hook = std::make_unique<MessageHook>(this);
+    qApp->installEventFilter(m_hook.get());
+    m_owner = std::make_unique<QWidget>(nullptr, Qt::Tool);
+    m_owner->winId();
+    g_application = this;
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qApp->removeEventFilter(m_hook.get());
+    m_owner.reset();
+    QCoreApplication::removePostedEvents(m_hook.get());
+    m_hook.reset();
+    g_application = nullptr;
+    m_ownQApp.reset();
+}
+
+TApplication* TApplication::Instance() {
+    return g_application;
+}
+
+TApplication& Application() {
+    if (!g_application)
+        throw Exception("The application object has not been created");
+    return *g_application;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    m_title = title;
+    m_owner->setWindowTitle(ToQString(title));
+}
+
+TForm* TApplication::MainForm() const {
+    return m_mainAlive.expired() ? nullptr : m_mainForm;
+}
+
+void TApplication::SetMainForm(TForm* form) {
+    m_mainForm = form;
+    m_mainAlive = form ? form->Alive() : std::weak_ptr<void>();
+}
+
+QWidget* TApplication::OwnerWindow() const {
+    return m_owner.get();
+}
+
+void TApplication::KeepException(std::exception_ptr error) {
+    if (!m_kept)
+        m_kept = error;
+    if (QAbstractEventDispatcher* d = Dispatcher())
+        d->interrupt();
+}
+
+void TApplication::RethrowKept() {
+    if (m_kept) {
+        std::exception_ptr e = m_kept;
+        m_kept = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+bool TApplication::TakeQuit() {
+    if (m_quitRequested) {
+        m_quitRequested = false;
+        m_terminated = true;
+    }
+    return m_terminated;
+}
+
+void TApplication::Terminate() {
+    m_quitRequested = true;
+    if (QAbstractEventDispatcher* d = Dispatcher())
+        d->wakeUp();
+}
+
+void TApplication::ProcessMessages() {
+    Dispatcher()->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TakeQuit();
+    RethrowKept();
+}
+
+void TApplication::HandleMessage() {
+    if (TakeQuit())
+        return;
+    bool any = Dispatcher()->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RethrowKept();
+    if (TakeQuit())
+        return;
+    if (!any)
+        Idle();
+}
+
+void TApplication::Idle() {
+    bool done = true;
+    if (OnIdle)
+        OnIdle(*this, done);
+    std::vector<TApplicationEvents*> events = m_events;
+    for (TApplicationEvents* e : events)
+        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnIdle)
+            e->OnIdle(*e, done);
+    if (done && !m_quitRequested && !m_terminated) {
+        Dispatcher()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RethrowKept();
+    }
+}
+
+void TApplication::Run() {
+    TForm* main = MainForm();
+    if (!main)
+        return;
+    if (m_showMainForm)
+        main->Show();
+    do {
+        HandleMessage();
+    } while (!m_terminated);
+}
+
+void TApplication::PostMessage(TForm* form, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!form)
+        throw Exception("A message needs a form");
+    TMsg msg;
+    msg.form = form;
+    msg.window = form->WindowHandle();
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.pt = QCursor::pos();
+    m_hook->Post(msg, form->Alive());
+}
+
+bool TApplication::DispatchMessage(TMsg& msg) {
+    bool handled = false;
+    if (OnMessage)
+        OnMessage(msg, handled);
+    std::vector<TApplicationEvents*> events = m_events;
+    for (TApplicationEvents* e : events)
+        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnMessage)
+            e->OnMessage(msg, handled);
+    return handled;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    if (OnException) {
+        OnException(error);
+        return;
+    }
+    QMessageBox::critical(nullptr, ToQString(m_title), ToQString(error.what()));
+}
+
+void TApplication::AddEvents(TApplicationEvents* events) {
+    m_events.push_back(events);
+}
+
+void TApplication::RemoveEvents(TApplicationEvents* events) {
+    m_events.erase(std::remove(m_events.begin(), m_events.end(), events), m_events.end());
+}
+
+TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) {
+    Application().AddEvents(this);
+}
+
+TApplicationEvents::~TApplicationEvents() {
+    if (TApplication* app = TApplication::Instance())
+        app->RemoveEvents(this);
+}
+
+int RunApplication(int& argc, char** argv, const std::function<void(TApplication&)>& init) {
+    TApplication app(argc, argv);
+    if (init)
+        init(app);
+    app.Run();
+    return 0;
+}
+
+} // namespace diradev

@@ -1,0 +1,57 @@
+"""The dial's cells: the mark squares and circles, the end marks, the blank
+cell and the fall-back bitmap."""
+
+from .canvas import Box, Canvas
+from .glyphs import GLYPHS
+from .palette import BLACK, WHITE, darken, lighten
+
+
+CELL = 28
+
+
+def edge_of(col):
+    return (0x40, 0x40, 0x40) if col == BLACK else darken(col, 0.35)
+
+
+def mark_square(back, glyph=None, glyph_col=None, size=CELL):
+    c = Canvas(size, size, back)
+    if glyph:
+        GLYPHS[glyph](Box(c, size * 0.12, size * 0.12, size * 0.76), glyph_col, back)
+    e = edge_of(back)
+    c.rect(0, size - 1, size, size, e)
+    c.rect(size - 1, 0, size, size, e)
+    return c.result()
+
+
+def mark_circle(back):
+    c = Canvas(CELL, CELL, WHITE)
+    c.circle(14, 14, 13.6, edge_of(back))
+    c.circle(14, 14, 12.6, back)
+    return c.result()
+
+
+def end_mark(glyph, disc=None):
+    c = Canvas(CELL, CELL, WHITE)
+    if disc:
+        c.circle(14, 14, 13, disc)
+    GLYPHS[glyph](Box(c, 2.5, 2.5, 23), BLACK, disc or WHITE)
+    return c.result()
+
+
+def blank_cell():
+    c = Canvas(CELL, CELL, WHITE, ss=1)
+    edge = (0xC8, 0xC8, 0xC8)
+    c.rect(0, 0, CELL, 1, edge)
+    c.rect(0, CELL - 1, CELL, CELL, edge)
+    c.rect(0, 0, 1, CELL, edge)
+    c.rect(CELL - 1, 0, CELL, CELL, edge)
+    return c.result()
+
+
+def missing_bitmap():
+    c = Canvas(CELL, CELL, (0xEE, 0xE4, 0xEE))
+    col = (0xB0, 0x30, 0xB0)
+    c.line([(2, 2), (26, 26)], lighten(col, 0.55), 2)
+    c.line([(26, 2), (2, 26)], lighten(col, 0.55), 2)
+    c.rect(0, 0, CELL, CELL, None, col, 1.5)
+    return c.result()

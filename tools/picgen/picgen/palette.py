@@ -1,0 +1,26 @@
+"""Colours every drawing shares, and the mixing of two colours."""
+
+
+BLACK = (0, 0, 0)
+WHITE = (0xFF, 0xFF, 0xFF)
+GREEN = (0x00, 0x80, 0x00)
+RED = (0xFF, 0x00, 0x00)
+BLUE = (0x00, 0x00, 0xFF)
+GREY = (0x80, 0x80, 0x80)
+YELLOW = (0x99, 0x99, 0x00)
+
+OFFWHITE = (0xF6, 0xF6, 0xF2)
+INK = (0x20, 0x20, 0x28)
+HEAT = (0xE0, 0x40, 0x10)
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def lighten(c, t):
+    return mix(c, WHITE, t)
+
+
+def darken(c, t):
+    return mix(c, BLACK, t)
