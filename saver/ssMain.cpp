@@ -205,6 +205,9 @@ void TScrnFrm::FormShow(TComponent&) {
     FDeltaY = NonZeroStep();
     FCard = CreateStatCard();
     m_cardAlive = FCard->Alive();
+    // The card goes only with this window; closed on its own (another
+    // client closed or destroyed its window), it takes the run with it.
+    FCard->OnClose = [this](TComponent&, TCloseAction&) { Close(); };
     FCard->ShowFigure(PickRandomFigure(), true);
 
     QSize area = AreaSize();
@@ -386,6 +389,7 @@ void TScrnFrm::FormHide(TComponent&) {
     m_covering = false;
     // At the application's end the card may have gone before this form.
     if (FCard && !m_cardAlive.expired() && !FCard->Destroying()) {
+        FCard->OnClose = nullptr;
         FCard->Close();
         FCard->Release();
     }

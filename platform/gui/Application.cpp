@@ -1,6 +1,7 @@
 #include "platform/gui/Forms.h"
 
 #include "core/Exception.h"
+#include "platform/gui/DestroyedWindows.h"
 #include "platform/gui/MessageHook.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/QtThreads.h"
@@ -37,12 +38,14 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     qApp->installEventFilter(m_hook.get());
     m_owner = std::make_unique<QWidget>(nullptr, Qt::Tool);
     m_owner->winId();
+    WatchForDestroyedWindows();
     g_application = this;
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StopWatchingDestroyedWindows();
     qApp->removeEventFilter(m_hook.get());
     m_owner.reset();
     QCoreApplication::removePostedEvents(m_hook.get());
