@@ -246,6 +246,38 @@ void TScrnFrm::FormActivate(TComponent&) {
     SetWindowState(wsMaximized);
     Widget()->grabKeyboard();
     CoverScreens();
+    FollowScreens();
+    if (FCard)
+        FCard->BringToFront();
+}
+
+void TScrnFrm::FollowScreens() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto changed = [this] { Guarded([this] { ScreensChanged(); }); };
+    auto watch = [this, changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, Widget(), changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(app, &QGuiApplication::screenAdded, Widget(), [watch, changed](QScreen* s) {
+        watch(s);
+        changed();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, Widget(), changed);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, Widget(), changed);
+}
+
+void TScrnFrm::ScreensChanged() {
+    if (!m_covering)
+        return;
+    // Without a window manager nothing keeps a maximised window at the size
+    // of the screen. The card's drift area is the screen's size, asked for
+    // every tick.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && Widget()->geometry() != primary->geometry())
+        Widget()->setGeometry(primary->geometry());
+    RemoveCovers();
+    CoverScreens();
     if (FCard)
         FCard->BringToFront();
 }
@@ -267,6 +299,12 @@ void TScrnFrm::CoverScreens() {
         cover->show();
         m_covers.emplace_back(cover);
     }
+}
+
+void TScrnFrm::RemoveCovers() {
+    for (auto& cover : m_covers)
+        delete cover.data();
+    m_covers.clear();
 }
 
 TformFigureStats* TScrnFrm::CreateStatCard() {
@@ -383,9 +421,7 @@ void TScrnFrm::FormHide(TComponent&) {
         ShowCursor(true);
     if (Widget())
         Widget()->releaseKeyboard();
-    for (auto& cover : m_covers)
-        delete cover.data();
-    m_covers.clear();
+    RemoveCovers();
     m_covering = false;
     // At the application's end the card may have gone before this form.
     if (FCard && !m_cardAlive.expired() && !FCard->Destroying()) {

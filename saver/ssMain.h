@@ -60,6 +60,9 @@ class TScrnFrm : public TForm {
     void DrawPreview();
     bool Embedded() const;
     void CoverScreens();
+    void RemoveCovers();
+    void FollowScreens();
+    void ScreensChanged();
     void FollowHost();
     void HostChanged();
 

@@ -1,8 +1,8 @@
 // The password change: the system library, its entry point, and the two
 // error texts.
-#include "tests/platform/TestSupport.h"
 #include "platform/Library.h"
 #include "saver/ScreenSaverUtils.h"
+#include "tests/platform/TestSupport.h"
 
 #include <gtest/gtest.h>
 

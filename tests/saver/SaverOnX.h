@@ -19,7 +19,7 @@ class SaverOnX : public ::testing::Test {
     void SetUp() override {
         if (!TXServer::Available())
             GTEST_SKIP() << "no Xvfb on this machine";
-        m_x = std::make_unique<TXServer>();
+        m_x = std::make_unique<TXServer>(ScreenSpec());
         m_env = SaverEnvironment(m_tmp.Path(), m_x->Name());
         MovePointer(Dpy(), 500, 400);
     }
@@ -27,6 +27,10 @@ class SaverOnX : public ::testing::Test {
         if (HasFailure() && std::filesystem::exists(Log()))
             std::cerr << "saver output:\n" << ReadText(Log());
     }
+
+    // Xvfb's screen: width x height x depth. RandR can make it smaller, never
+    // larger.
+    virtual std::string ScreenSpec() const { return "1024x768x24"; }
 
     Display* Dpy() const { return m_x->Dpy(); }
     Window Root() const { return m_x->Root(); }
