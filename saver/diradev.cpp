@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     // it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    IgnoreFileSizeSignal();
     InstallCrashReporter();
     return RunWithCrashReporter([&] { return SaverMain(argc, argv); });
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "XTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
-namespace diradev::xtest {
+namespace diradev::test {
 
 const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
 const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
@@ -19,7 +21,7 @@ class SaverOnX : public ::testing::Test {
     void SetUp() override {
         if (!TXServer::Available())
             GTEST_SKIP() << "no Xvfb on this machine";
-        m_x = std::make_unique<TXServer>(ScreenSpec());
+        m_x = std::make_unique<TXServer>(Xvfb(ScreenSpec()));
         m_env = SaverEnvironment(m_tmp.Path(), m_x->Name());
         MovePointer(Dpy(), 500, 400);
     }
@@ -61,8 +63,8 @@ class SaverOnX : public ::testing::Test {
     }
 
     std::unique_ptr<TXServer> m_x;
-    test::TempDir m_tmp;
+    ScratchFolder m_tmp;
     std::map<std::string, std::string> m_env;
 };
 
-} // namespace diradev::xtest
+} // namespace diradev::test

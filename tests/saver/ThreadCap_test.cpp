@@ -4,6 +4,7 @@
 // never freezes. The kernel does not hold root to the limit, so as root the
 // saver runs under a user id of its own that owns no other process.
 #include "SaverOnX.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,7 @@
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 namespace fs = std::filesystem;
 
 // The threads Qt starts for the run: the X event reader, the accessibility
@@ -51,9 +52,7 @@ class SaverUnderThreadCap : public SaverOnX {
         m_env["XDG_CACHE_HOME"] = m_tmp / "cache";
         m_exe = m_tmp / "diradev";
         fs::copy_file(DIRADEV_SAVER_PATH, m_exe);
-        ASSERT_EQ(chown(m_tmp.Path().c_str(), m_uid, m_uid), 0);
-        for (const auto& p : fs::recursive_directory_iterator(m_tmp.Path()))
-            ASSERT_EQ(lchown(p.path().c_str(), m_uid, m_uid), 0);
+        GiveTo({m_uid, m_uid, "user " + std::to_string(m_uid)}, m_tmp.Path());
         fs::permissions(m_exe, fs::perms::owner_all | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read |
                                    fs::perms::others_exec);

@@ -5,7 +5,7 @@
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 
 TEST_F(SaverOnX, TheRunEndsWithItsWindowOrTheCards) {
     struct TCase {
@@ -50,7 +50,7 @@ TEST_F(SaverOnX, TheRunEndsWithItsWindowOrTheCards) {
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 
 const char* const kXrandr = "/usr/bin/xrandr";
 

@@ -5,15 +5,17 @@
 #include "platform/Registry.h"
 
 #include "SaverOnX.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 namespace fs = std::filesystem;
 
 TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
@@ -289,7 +291,7 @@ class InstallOnX : public SaverOnX {
         return *w;
     }
     std::string Registered() {
-        test::ScopedEnv env;
+        ScopedEnv env;
         env.Set("DIRADEV_REGISTRY", m_tmp / "registry.ini");
         TRegistry registry;
         if (!registry.OpenKey("\\Control Panel\\Desktop", false))
@@ -353,6 +355,24 @@ TEST_F(InstallOnX, FailedCopyShowsAnErrorAndWritesNothing) {
     EXPECT_TRUE(fs::is_directory(m_tmp / "win/diradev.scr"));
     EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
     EXPECT_FALSE(fs::exists(m_tmp / "win/system.ini"));
+}
+
+// Past the file-size limit the copy fails with its reason, where SIGXFSZ
+// would end the process; nothing is left in the Windows folder.
+TEST_F(InstallOnX, ACopyPastTheFileSizeLimitShowsAnErrorAndLeavesNothing) {
+    std::string exe = CopyAs("diradev.exe");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 1 << 20; // far below the executable's size
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    TChild install = Start({}, {}, exe); // inherits the limit
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    Answer("Install " + std::string(kDialogTitle), XK_Return);
+    Answer("Diradev", XK_Return); // the error box
+    EXPECT_EQ(install.Wait(20000), std::optional<int>(0));
+    EXPECT_TRUE(!fs::exists(m_tmp / "win") || fs::is_empty(m_tmp / "win"));
+    EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
 }
 
 TEST_F(SaverOnX, PasswordChangeShowsTheErrorBoxWithoutTheLibrary) {
@@ -473,7 +493,7 @@ namespace diradev {
 namespace {
 
 TEST(SaverWithoutDisplay, SaysSoAndEnds) {
-    test::TempDir tmp;
+    ScratchFolder tmp;
     std::string log = tmp / "out.log";
     struct TCase {
         std::map<std::string, std::string> set;
