@@ -225,7 +225,7 @@ TEST_F(NamedMutexTest, OnlyAPrivateFolderOfTheUsersOwnIsUsed) {
              mkdir(elsewhere.c_str(), 0700);
              symlink(elsewhere.c_str(), folder.c_str());
          }},
-        {"a file", [&] { WriteText(folder, "x"); }},
+        {"a file", [&] { test::WriteText(folder, "x"); }},
         {"a FIFO", [&] { mkfifo(folder.c_str(), 0600); }},
     };
     for (const Case& c : cases) {
