@@ -10,18 +10,22 @@
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/MouseCapture.h"
 #include "platform/gui/NativeWindow.h"
+#include "platform/gui/OutputCovers.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/WindowSystem.h"
 #include "saver/SaverCard.h"
 #include "saver/SaverGame.h"
 #include "saver/SaverSettings.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/SingleInstance.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -69,7 +73,37 @@ void FillBlackByServer(QWidget* window) {
         window->setUpdatesEnabled(false);
 }
 
+// Where a pointer event at `local` in `window` lies on the desktop. A
+// Wayland client learns no global position: each of the run's windows
+// fills its screen, so the screen's place stands for the window's.
+QPoint DesktopPosition(QWindow* window, QPoint local) {
+    if (window && window->screen())
+        return window->screen()->geometry().topLeft() + local;
+    return local;
+}
+
 } // namespace
+
+// The pointer entering one of the run's windows: on Wayland the first
+// position the run learns, which no motion event may bring.
+class TScrnFrm::EnterWatch : public QObject {
+  public:
+    explicit EnterWatch(TScrnFrm* form) : m_form(form) {}
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Enter && receiver->isWindowType()) {
+            auto* enter = static_cast<QEnterEvent*>(event);
+            QPoint at =
+                DesktopPosition(static_cast<QWindow*>(receiver), enter->position().toPoint());
+            Guarded([&] { m_form->PointerAt(at); });
+        }
+        return false;
+    }
+
+  private:
+    TScrnFrm* m_form;
+};
 
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b) {
     if (a <= b)
@@ -180,7 +214,10 @@ void TScrnFrm::FormCreate(TComponent&) {
             SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
             return;
         }
-        SetCapture(Widget());
+        // A Wayland client cannot grab the pointer; its windows cover
+        // every screen instead.
+        if (!OnWayland())
+            SetCapture(Widget());
         ShowCursor(false);
         return;
     }
@@ -228,7 +265,14 @@ void TScrnFrm::DrawPreview() {
 }
 
 void TScrnFrm::FormShow(TComponent&) {
-    FStartPoint = GetCursorPos();
+    // On Wayland the pointer's place is unknown until it meets one of our
+    // windows; the tolerance counts from there.
+    m_startKnown = !OnWayland();
+    FStartPoint = m_startKnown ? GetCursorPos() : QPoint();
+    if (FullScreen() && !m_startKnown) {
+        m_enterWatch = std::make_unique<EnterWatch>(this);
+        QCoreApplication::instance()->installEventFilter(m_enterWatch.get());
+    }
     if (FullScreen()) {
         m_hook = TComponent::Create<TApplicationEvents>(this);
         m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
@@ -309,7 +353,9 @@ void TScrnFrm::FollowScreens() {
 }
 
 void TScrnFrm::ScreensChanged() {
-    if (!m_covering)
+    // In a Wayland session the compositor keeps a full-screen window on its
+    // output, and the covers follow the screens themselves.
+    if (!m_covering || OnWayland())
         return;
     // Without a window manager nothing keeps a maximised window at the size
     // of the screen. The card's drift area is the screen's size, asked for
@@ -324,6 +370,10 @@ void TScrnFrm::ScreensChanged() {
 }
 
 void TScrnFrm::CoverScreens() {
+    if (OnWayland()) {
+        m_outputCovers = std::make_unique<TOutputCovers>();
+        return;
+    }
     QScreen* primary = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == primary)
@@ -346,6 +396,7 @@ void TScrnFrm::RemoveCovers() {
     for (auto& cover : m_covers)
         delete cover.data();
     m_covers.clear();
+    m_outputCovers.reset();
 }
 
 TformFigureStats* TScrnFrm::CreateStatCard() {
@@ -425,23 +476,30 @@ void TScrnFrm::tmrMoveTimer(TComponent&) {
 void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     switch (msg.message) {
     case WM_MOUSEMOVE: {
-        // Once maximised the form's client coordinates are screen
+        // On X, once maximised the form's client coordinates are screen
         // coordinates; adding its origin keeps that true for a move taken
         // before, and messages of other windows bring the screen position.
-        int x = msg.pt.x();
-        int y = msg.pt.y();
-        if (msg.form == this) {
-            QPoint origin = Widget()->geometry().topLeft();
-            // Signed words: with the capture a pointer left of or above the
-            // window (another monitor) gives negative client coordinates.
-            auto l = static_cast<std::uint32_t>(msg.lParam);
-            x = static_cast<std::int16_t>(l & 0xFFFFu) + origin.x();
-            y = static_cast<std::int16_t>(l >> 16) + origin.y();
-        }
-        if (std::abs(x - FStartPoint.x()) > 10 || std::abs(y - FStartPoint.y()) > 10)
-            Close();
+        // On Wayland each window of the run fills its screen.
+        // Signed words: with the capture a pointer left of or above the
+        // window (another monitor) gives negative client coordinates.
+        auto l = static_cast<std::uint32_t>(msg.lParam);
+        QPoint local(static_cast<std::int16_t>(l & 0xFFFFu), static_cast<std::int16_t>(l >> 16));
+        QPoint at = msg.pt;
+        if (OnWayland())
+            at = DesktopPosition(msg.window, local);
+        else if (msg.form == this)
+            at = local + Widget()->geometry().topLeft();
+        PointerAt(at);
         break;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // The Wayland idle daemons take a click for the user's return, and
+        // their resume commands expect the saver gone with it.
+        if (OnWayland())
+            Close();
+        break;
     case WM_KEYDOWN:
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -453,7 +511,21 @@ void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     }
 }
 
+void TScrnFrm::PointerAt(QPoint at) {
+    if (!m_startKnown) {
+        FStartPoint = at;
+        m_startKnown = true;
+        return;
+    }
+    if (std::abs(at.x() - FStartPoint.x()) > 10 || std::abs(at.y() - FStartPoint.y()) > 10)
+        Close();
+}
+
 void TScrnFrm::FormHide(TComponent&) {
+    if (m_enterWatch) {
+        QCoreApplication::instance()->removeEventFilter(m_enterWatch.get());
+        m_enterWatch.reset();
+    }
     if (m_hook) {
         m_hook->OnMessage = nullptr;
         m_hook->Free();
@@ -482,7 +554,8 @@ void TScrnFrm::FormDestroy(TComponent&) {
     SetScreenSaverRunning(false);
     if (Embedded())
         return;
-    ReleaseCapture();
+    if (!OnWayland())
+        ReleaseCapture();
     ShowCursor(true);
 }
 
