@@ -1,6 +1,7 @@
 // The figure pool, the number index and the base list with its file form.
 #include "game/FigureListDef.h"
 
+#include "core/AsciiText.h"
 #include "core/Checked.h"
 #include "core/Exception.h"
 #include "core/IntText.h"
@@ -11,7 +12,6 @@
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace diradev {
@@ -84,7 +84,7 @@ std::string ConvertOldFigureNumber(std::string number) {
         number[0] = 'V';
         if (number.size() >= 5) {
             const char* suffix = "";
-            switch (std::toupper(static_cast<unsigned char>(number[4]))) {
+            switch (UpperAscii(number[4])) {
             case 'L':
                 suffix = " Lite";
                 break;

@@ -170,6 +170,26 @@ TEST_F(ConfigTest, AStoredFileIsReadAndItsVersionInspected) {
     EXPECT_FALSE(config->GetModified());
 }
 
+// A file saved from an XML editor: its declaration is skipped, so the
+// settings under the document element are read (and Reload reads them too).
+TEST_F(ConfigTest, ALeadingXmlDeclarationIsSkipped) {
+    const std::string body = "<config version=\"4\">\r\n  <lastarmy>lance.xml</lastarmy>\r\n"
+                             "  <main stattype=\"2\"/>\r\n</config>\r\n";
+    for (const std::string declaration :
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<?xml version=\"1.0\"?>",
+          "\r\n  <?xml version='1.0' standalone=\"yes\" ?>\r\n"}) {
+        WriteFile(declaration + body);
+        ReleaseConfig();
+        RefPtr<IConfig> config = GetConfig();
+        EXPECT_EQ(config->GetLastArmy(), "lance.xml") << declaration;
+        EXPECT_EQ(config->GetStatType(), 2) << declaration;
+        EXPECT_FALSE(config->GetModified()) << declaration;
+        WriteFile(declaration + "<config><lastarmy>again.xml</lastarmy></config>");
+        config->Reload();
+        EXPECT_EQ(config->GetLastArmy(), "again.xml") << declaration;
+    }
+}
+
 TEST_F(ConfigTest, AnOlderVersionMarksTheStoreModified) {
     for (const char* text :
          {"<config version=\"3\"/>", "<config/>", "<config><version>3</version></config>"}) {
