@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
 class ListFileTest : public GameFixture {
@@ -435,4 +435,4 @@ TEST_F(AskToSaveTest, WithoutAnInstalledDialogTheLoadFailsAndTheChangesStay) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test

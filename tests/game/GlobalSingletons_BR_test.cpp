@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
 class GameNamesTest : public GameFixture {};
@@ -352,4 +352,4 @@ TEST_F(GameListsTest, SavingAnArmyRefreshesItsSummaryAndDeletingRemovesIt) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test
