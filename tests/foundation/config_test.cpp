@@ -3,13 +3,12 @@
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "tests/support/FakePlaceableForm.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <string>
 
 using namespace diradev;
 
@@ -41,13 +40,7 @@ using TTestForm = test::TFakePlaceableForm;
 class ConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_old = std::filesystem::current_path();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("diradev-config-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        std::filesystem::current_path(m_dir);
+        m_dir.Enter();
         ReleaseConfig();
         SetScreenSizeFunction({});
         InstallConfigGameFacts(std::make_shared<TConfigTestFacts>());
@@ -56,21 +49,12 @@ class ConfigTest : public ::testing::Test {
         ReleaseConfig();
         SetScreenSizeFunction({});
         InstallConfigGameFacts({});
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
     }
-    static void WriteFile(const std::string& text) {
-        std::ofstream("brconfig.xml", std::ios::binary) << text;
-    }
-    static std::string ReadFile() {
-        std::ifstream in("brconfig.xml", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static void WriteFile(const std::string& text) { test::WriteText("brconfig.xml", text); }
+    static std::string ReadFile() { return test::ReadText("brconfig.xml"); }
 
   private:
-    std::filesystem::path m_old, m_dir;
+    test::ScratchFolder m_dir{"diradev-config"};
 };
 
 TEST_F(ConfigTest, WithoutAFileStartsFromTheDefaults) {

@@ -11,7 +11,7 @@
 #include <sstream>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
