@@ -92,7 +92,7 @@ void TStatsInfo::SetCell(const std::string& bitmap, const std::string& hint, TCo
 }
 
 void TStatsInfo::SetCell(const TDialCell& cell) {
-    SetCell(cell.bitmap, cell.abilityName, cell.fontColour.Value, cell.ability, cell.valueText);
+    SetCell(cell.Bitmap, cell.AbilityName, cell.FontColour.Value, cell.Ability, cell.ValueText);
 }
 
 void TStatsInfo::ShowCell() {

@@ -14,7 +14,7 @@ namespace diradev {
 namespace {
 
 RefPtr<IConfig> SharedConfig;
-std::function<TScreenSize()> ScreenSize;
+std::function<TScreenSize()> g_screenSize;
 
 // A stored colour: red + 256 * green + 65536 * blue. Anything outside 24 bits
 // counts as not stored.
@@ -61,7 +61,7 @@ void InstallConfigGameFacts(std::shared_ptr<TConfigGameFacts> facts) {
 }
 
 void SetScreenSizeFunction(std::function<TScreenSize()> function) {
-    ScreenSize = std::move(function);
+    g_screenSize = std::move(function);
 }
 
 std::string CleanConfigName(const std::string& name) {
@@ -196,10 +196,10 @@ void TConfig::RestoreFormPlacement(TPlaceableForm& form) {
 
     int64_t screenWidth = std::numeric_limits<int32_t>::max();
     int64_t screenHeight = std::numeric_limits<int32_t>::max();
-    if (ScreenSize) {
-        TScreenSize size = ScreenSize();
-        screenWidth = size.width;
-        screenHeight = size.height;
+    if (g_screenSize) {
+        TScreenSize size = g_screenSize();
+        screenWidth = size.Width;
+        screenHeight = size.Height;
     }
     left = std::max<int64_t>(0, left);
     width = std::min(width, screenWidth);

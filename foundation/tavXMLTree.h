@@ -321,6 +321,9 @@ class TtavXMLTree : public TtavXMLNode {
     static std::unique_ptr<TtavXMLTree> CreateFromText(std::string_view text);
     // An empty tree that runs LoadFromFile.
     static std::unique_ptr<TtavXMLTree> CreateFromFile(const std::string& fileName);
+    // The parse LoadFromFile makes of a file's text, for text already read
+    // (no declaration is removed).
+    static std::unique_ptr<TtavXMLTree> CreateFromFileText(std::string text);
 
     // Replaces the content by the parse of the file (no declaration is
     // removed). EFileError "Cannot open file %s" when it cannot be read.

@@ -440,25 +440,25 @@ TDialCell TFigureBR::GetDialCell(uint8_t stat, int32_t click) {
     if (!HasStat(stat))
         return cell;
     if (click == -1) {
-        cell.bitmap = RowIcon(stat);
+        cell.Bitmap = RowIcon(stat);
         return cell;
     }
     int32_t v = GetStatValue(click, stat);
     if (v == StatNoValue || v == StatEmptyCell)
         return cell;
     if (v == StatEndOfDial) {
-        cell.ability = StatEndOfDial;
+        cell.Ability = StatEndOfDial;
         bool heat = stat >= 6;
-        cell.bitmap = heat ? "radio_bmp" : "skull_bmp";
-        cell.abilityName = heat ? "Shutdown" : "Death";
+        cell.Bitmap = heat ? "radio_bmp" : "skull_bmp";
+        cell.AbilityName = heat ? "Shutdown" : "Death";
         return cell;
     }
-    cell.valueText = std::to_string(v);
+    cell.ValueText = std::to_string(v);
     if (click == 0 && stat >= 6) {
-        cell.bitmap = "green_bmp";
-        cell.fontColour = colourWhite;
+        cell.Bitmap = "green_bmp";
+        cell.FontColour = colourWhite;
     } else {
-        cell.bitmap = "blank_bmp";
+        cell.Bitmap = "blank_bmp";
     }
     const TExhaustiveStatAbilitiesSet& marked =
         ClickExhaustive[CheckedIndex(click, ClickExhaustive.size())];
@@ -467,12 +467,12 @@ TDialCell TFigureBR::GetDialCell(uint8_t stat, int32_t click) {
             continue;
         const TStatAbilitiesExhaustiveDetail& detail = StatAbilitiesExhaustiveDetails[j];
         const TStatMarkDetail& mark = StatMarks[detail.Mark];
-        cell.ability = detail.Ability + 1;
-        cell.bitmap = mark.BitmapName;
-        cell.fontColour = mark.FontColour;
-        cell.backColour = mark.BackColour;
-        cell.circle = mark.Circle;
-        cell.abilityName = StatAbilitiesSimpleDetails[detail.Ability].Caption;
+        cell.Ability = detail.Ability + 1;
+        cell.Bitmap = mark.BitmapName;
+        cell.FontColour = mark.FontColour;
+        cell.BackColour = mark.BackColour;
+        cell.Circle = mark.Circle;
+        cell.AbilityName = StatAbilitiesSimpleDetails[detail.Ability].Caption;
     }
     return cell;
 }

@@ -1,11 +1,15 @@
 #include "platform/Files.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
 #include "platform/Guid.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -76,40 +80,67 @@ std::string ResolveTarget(const std::string& fileName) {
 
 } // namespace
 
-std::string ReadFile(const std::string& fileName) {
+std::string ReadFile(const std::string& fileName, size_t limit) {
+    // O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait.
     int raw;
     do {
-        raw = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        raw = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (raw < 0 && errno == EINTR);
     if (raw < 0)
         throw EFileError(Format("Cannot open file %s", fileName.c_str()));
     TFd fd(raw);
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0)
         throw EFileError(Format("Cannot open file %s", fileName.c_str()));
-    std::string out;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        out.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (!S_ISREG(st.st_mode))
+        throw EFileError(Format("Cannot open file %s: not a regular file", fileName.c_str()));
+    if (st.st_size < 0 || static_cast<uintmax_t>(st.st_size) > limit)
+        throw EFileError(
+            Format("Cannot read file %s: larger than %zu bytes", fileName.c_str(), limit));
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    // The size when opened bounds the read: a file that grows meanwhile gives
+    // what it held then.
+    std::string out(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFileError(Format("Cannot read file %s", fileName.c_str()));
+            throw EFileError(
+                Format("Cannot read file %s: %s", fileName.c_str(), std::strerror(errno)));
         }
         if (n == 0)
             break;
-        out.append(buffer, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
+    out.resize(got);
     return out;
 }
 
+namespace {
+
+// Whether the permission bits let this process write the file. Root passes
+// every access check, but a read-only file stays read-only for it too, as on
+// the platform the programs come from.
+bool Writable(const std::string& target, const struct stat& st) {
+    return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
 void WriteFileAtomic(const std::string& fileName, std::string_view data) {
+    WriteFileAtomic(fileName, [data](const TFileChunkWriter& write) { write(data); });
+}
+
+void WriteFileAtomic(const std::string& fileName,
+                     const std::function<void(const TFileChunkWriter& write)>& produce) {
     const std::string target = ResolveTarget(fileName);
     struct stat old;
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && S_ISDIR(old.st_mode))
+    if (existed && (S_ISDIR(old.st_mode) || !Writable(target, old)))
         throw EFileError(Format("Cannot create file %s", fileName.c_str()));
 
     const std::string folder = FolderOf(target);
@@ -118,31 +149,48 @@ void WriteFileAtomic(const std::string& fileName, std::string_view data) {
 
     // A hidden name of our own beside the target; O_EXCL so nothing else is clobbered.
     std::string temp;
+    // However the write fails, the new file does not stay.
+    ScopeFail removeTemp([&temp] {
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+    });
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         std::string tag = NewGuid().ToString().substr(1, 8);
-        temp = folder + "/." + base + "." + tag + ".tmp";
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST && errno != EINTR)
+        std::string name = folder + "/." + base + "." + tag + ".tmp";
+        raw = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw >= 0)
+            temp = std::move(name);
+        else if (errno != EEXIST && errno != EINTR)
             break;
     }
     if (raw < 0)
         throw EFileError(Format("Cannot create file %s", fileName.c_str()));
     TFd fd(raw);
-    auto fail = [&](const char* message) {
-        ::unlink(temp.c_str());
-        throw EFileError(Format(message, fileName.c_str()));
+    auto writeFailed = [&](int error) {
+        return EFileError(
+            Format("Cannot write file %s: %s", fileName.c_str(), std::strerror(error)));
     };
     if (existed)
         (void)::fchmod(fd.get(), old.st_mode & 07777);
-    if (!WriteAll(fd.get(), data) || ::fsync(fd.get()) != 0 || !fd.Close())
-        fail("Cannot write file %s");
+    produce([&](std::string_view chunk) {
+        if (!WriteAll(fd.get(), chunk))
+            throw writeFailed(errno);
+    });
+    if (::fsync(fd.get()) != 0)
+        throw writeFailed(errno);
+    if (!fd.Close())
+        throw writeFailed(errno);
     if (::rename(temp.c_str(), target.c_str()) != 0)
-        fail("Cannot create file %s");
+        throw EFileError(Format("Cannot create file %s", fileName.c_str()));
     // Make the rename itself durable; not every file system can sync a folder.
     TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         (void)::fsync(dir.get());
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool FileExists(const std::string& fileName) {

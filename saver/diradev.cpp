@@ -33,6 +33,24 @@ bool HasDisplay() {
 
 int SaverMain(int argc, char** argv) {
     SetSaverArguments(argc, argv);
+    TSaverCommand command;
+    try {
+        // Options and bad window ids are answered before any window exists,
+        // and without a display.
+        command = ReadSaverCommandLine(SaverArguments(), std::getenv("XSCREENSAVER_WINDOW"),
+                                       [] { return TWindowId(1); });
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "diradev: %s\n", error.what());
+        return 1;
+    }
+    if (command.Help) {
+        std::fputs(SaverUsage().c_str(), stdout);
+        return 0;
+    }
+    if (command.Version) {
+        std::printf("diradev %s\n", SaverVersion);
+        return 0;
+    }
     if (!HasDisplay()) {
         std::fputs("diradev: no display to show the screen saver on (DISPLAY is not set)\n",
                    stderr);
@@ -45,17 +63,9 @@ int SaverMain(int argc, char** argv) {
         std::fprintf(stderr, "diradev: cannot open the X display %s\n", display);
         return 1;
     }
-    bool embedded = false;
-    try {
-        // Bad window ids are reported before any window exists.
-        const char* host = std::getenv("XSCREENSAVER_WINDOW");
-        embedded =
-            ReadSaverCommandLine(SaverArguments(), host, [] { return TWindowId(1); }).Host != 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "diradev: %s\n", error.what());
-        return 1;
-    }
-    CheckSingleInstance();
+    bool embedded = command.Host != 0;
+    if (command.SingleInstance())
+        CheckSingleInstance();
     int code = 0;
     try {
         TApplication app(argc, argv);
@@ -91,6 +101,7 @@ int main(int argc, char** argv) {
     // it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    IgnoreFileSizeSignal();
     InstallCrashReporter();
     return RunWithCrashReporter([&] { return SaverMain(argc, argv); });
 }

@@ -23,7 +23,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -84,12 +86,20 @@ TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
     SetBorderIcons(0);
     SetColor(clBlack);
     SetCaption("ScrnFrm");
-    if (SaverMode == smRun && !Embedded())
+    if (FullScreen())
         // Past the window manager: the saver places itself over the whole
         // screen, and no panel of a desktop stays above it.
         Widget()->setWindowFlag(Qt::X11BypassWindowManagerHint, true);
     SetBounds(192, 0, 579, 704);
     SetClientSize(579, 704);
+    if (Windowed()) {
+        // An ordinary window for trying the saver out: framed, and of a
+        // size that leaves the desktop around it.
+        SetBorderStyle(bsSizeable);
+        SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+        SetClientSize(std::max(320, ScreenWidth() * 3 / 4), std::max(240, ScreenHeight() * 3 / 4));
+        SetPosition(poScreenCenter);
+    }
 
     tmrMove = TComponent::Create<TTimer>(this);
     tmrMove->SetName("tmrMove");
@@ -117,9 +127,25 @@ bool TScrnFrm::Embedded() const {
     return SaverMode == smRun && HostWindow != 0;
 }
 
+bool TScrnFrm::Windowed() const {
+    return SaverMode == smRun && HostWindow == 0 && OwnWindow;
+}
+
+bool TScrnFrm::FullScreen() const {
+    return SaverMode == smRun && HostWindow == 0 && !OwnWindow;
+}
+
+std::string TScrnFrm::HostName() const {
+    char name[32];
+    std::snprintf(name, sizeof name, "0x%llx", static_cast<unsigned long long>(HostWindow));
+    return name;
+}
+
 QSize TScrnFrm::AreaSize() const {
     if (Embedded())
         return m_hostSize;
+    if (Windowed())
+        return QSize(ClientWidth(), ClientHeight());
     return QSize(ScreenWidth(), ScreenHeight());
 }
 
@@ -128,11 +154,19 @@ void TScrnFrm::FormCreate(TComponent&) {
     SetCaption(title);
     Application().SetTitle(title);
 
+    if (Windowed())
+        // Only a window among others: no screen saver runs, input is the
+        // window manager's, and its close box ends the run.
+        return;
     if (SaverMode == smRun) {
         SetScreenSaverRunning(true);
         if (Embedded()) {
             // The daemon owns the input and ends the run with a signal.
             m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
+            // Nothing to draw into would leave a process running for ever
+            // that nobody sees.
+            if (!m_host->IsWindow())
+                throw Exception("There is no window " + HostName() + " to draw into");
             // The host reports its changes: no question to the server each tick.
             m_host->WatchChanges();
             if (m_host->ConnectionFd() >= 0) {
@@ -195,7 +229,7 @@ void TScrnFrm::DrawPreview() {
 
 void TScrnFrm::FormShow(TComponent&) {
     FStartPoint = GetCursorPos();
-    if (!Embedded()) {
+    if (FullScreen()) {
         m_hook = TComponent::Create<TApplicationEvents>(this);
         m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
         ShowCursor(false);
@@ -208,8 +242,8 @@ void TScrnFrm::FormShow(TComponent&) {
     FCard->ShowFigure(PickRandomFigure(), true);
 
     QSize area = AreaSize();
-    if (Embedded()) {
-        // Sized to the host from the start, so the card's own size bounds it.
+    if (!FullScreen()) {
+        // Sized to the window from the start, so the card's own size bounds it.
         FCard->SetBounds(rr(0, area.width() - FCard->Width()),
                          rr(0, area.height() - FCard->Height()), FCard->Width(), FCard->Height());
     } else {
@@ -218,13 +252,20 @@ void TScrnFrm::FormShow(TComponent&) {
     }
     FCard->Show();
     FCard->BringToFront();
+    if (Embedded()) {
+        // A host that went before the card could be shown is the caller's
+        // error, as a host that was never there.
+        if (!m_host->IsWindow())
+            throw Exception("The window " + HostName() + " went away before the first figure");
+        m_pageShown = true;
+    }
 
     tmrMove->SetInterval(25);
     tmrMove->SetEnabled(true);
     tmrPage->SetEnabled(true);
 
     QTimer::singleShot(0, Widget(), [this] {
-        if (Embedded())
+        if (!FullScreen())
             // Nothing but black around the card: the server paints what it
             // uncovers.
             LeaveBlackToServer(Widget());
@@ -236,7 +277,7 @@ void TScrnFrm::FormShow(TComponent&) {
 }
 
 void TScrnFrm::FormActivate(TComponent&) {
-    if (Embedded() || m_covering || !Visible())
+    if (!FullScreen() || m_covering || !Visible())
         return;
     m_covering = true;
     // Maximised: the borderless window covers the primary screen.
@@ -269,7 +310,8 @@ void TScrnFrm::CoverScreens() {
 TformFigureStats* TScrnFrm::CreateStatCard() {
     TformFigureStats* card = NewStatCard();
     card->SetScaled(false);
-    card->SetWideLayout(false);
+    // The saver's arrangement, unless --wide asks for the planner's.
+    card->SetWideLayout(SaverWideLayout());
     card->SetFormStyle(fsStayOnTop);
     card->SetBorderIcons(0);
     card->SetBorderWidth(0);
@@ -303,6 +345,8 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
 void TScrnFrm::FollowHost() {
     QRect host = m_host->WindowRect();
     if (host.isEmpty()) {
+        if (!m_pageShown)
+            throw Exception("The window " + HostName() + " went away before the first figure");
         // The daemon took its window away: nothing left to draw into.
         Close();
         return;
@@ -376,7 +420,7 @@ void TScrnFrm::FormHide(TComponent&) {
     }
     tmrMove->SetEnabled(false);
     tmrPage->SetEnabled(false);
-    if (!Embedded())
+    if (FullScreen())
         ShowCursor(true);
     if (Widget())
         Widget()->releaseKeyboard();
@@ -393,7 +437,7 @@ void TScrnFrm::FormHide(TComponent&) {
 }
 
 void TScrnFrm::FormDestroy(TComponent&) {
-    if (SaverMode != smRun)
+    if (SaverMode != smRun || Windowed())
         return;
     SetScreenSaverRunning(false);
     if (Embedded())

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QSocketNotifier;
@@ -50,7 +51,8 @@ class TScrnFrm : public TForm {
         FDeltaX = dx;
         FDeltaY = dy;
     }
-    // The area the card drifts over: the primary screen, or the host window.
+    // The area the card drifts over: the primary screen, the host window or
+    // the client area of our own window.
     QSize AreaSize() const;
 
   private:
@@ -58,7 +60,14 @@ class TScrnFrm : public TForm {
     RefPtr<IFigure> PickRandomFigure();
     TformFigureStats* CreateStatCard();
     void DrawPreview();
+    // Inside a window of the caller's (-window-id, --root, the daemon's).
     bool Embedded() const;
+    // In an ordinary window of its own (-window).
+    bool Windowed() const;
+    // The full-screen run of /s, which takes the input.
+    bool FullScreen() const;
+    // The host window's id as the daemon writes it, for messages.
+    std::string HostName() const;
     void CoverScreens();
     void FollowHost();
     void HostChanged();
@@ -73,6 +82,8 @@ class TScrnFrm : public TForm {
     std::unique_ptr<TForeignWindow> m_host;
     std::unique_ptr<QSocketNotifier> m_hostWatch;
     QSize m_hostSize;
+    // The first figure is on show in the host window.
+    bool m_pageShown = false;
     std::vector<QPointer<QWidget>> m_covers;
 };
 

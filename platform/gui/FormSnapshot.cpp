@@ -1,7 +1,7 @@
 #include "platform/gui/FormSnapshot.h"
 
 #include "core/Exception.h"
-#include "core/ScopeExit.h"
+#include "platform/Files.h"
 #include "platform/PngEncoder.h"
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/Forms.h"
@@ -10,11 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
-
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
 
 namespace diradev {
 
@@ -37,41 +32,17 @@ QImage GrabFramedWindow(TForm& form) {
 }
 
 void SavePng(const QImage& image, const std::string& path) {
-    namespace fs = std::filesystem;
     const QImage rgb = image.format() == QImage::Format_RGB32
                            ? image
                            : image.convertToFormat(QImage::Format_RGB32);
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(getpid());
-    auto fail = [&] { return EFileError("Cannot write " + path); };
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    // However the writing fails, no partial file stays behind.
-    ScopeFail removeTemp([&] {
-        out.close();
-        std::error_code ec;
-        fs::remove(temp, ec);
-    });
-    if (!out)
-        throw fail();
-    try {
-        // Straight into the file: no copy of the whole PNG is held.
+    // Straight into the new file: no copy of the whole PNG is held.
+    WriteFileAtomic(path, [&rgb](const TFileChunkWriter& write) {
         EncodePng(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(), rgb.height(),
                   static_cast<size_t>(rgb.bytesPerLine()) / 4,
-                  [&out](const char* data, size_t size) {
-                      if (!out.write(data, static_cast<std::streamsize>(size)))
-                          throw EFileError("write failed");
+                  [&write](const char* data, size_t size) {
+                      write({data, size});
                   });
-    } catch (const EFileError&) {
-        throw fail();
-    }
-    out.close();
-    if (!out)
-        throw fail();
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec)
-        throw fail();
+    });
 }
 
 } // namespace diradev

@@ -15,8 +15,8 @@ QImage GrabClientArea(TForm& form);
 // The client area inside a dialog frame with the form's caption.
 QImage GrabFramedWindow(TForm& form);
 
-// Writes the picture as PNG: to a temporary file beside `path`, then renamed,
-// so that a failure leaves no half-written file. Raises EFileError.
+// Writes the picture as PNG through the atomic write (WriteFileAtomic), so
+// that a failure leaves no half-written file. Raises EFileError.
 void SavePng(const QImage& image, const std::string& path);
 
 } // namespace diradev

@@ -1,5 +1,6 @@
 #include "ContainerTestSupport.h"
 #include "foundation/StringList.h"
+#include "tests/support/StringLists.h"
 
 #include "core/Exception.h"
 #include "platform/Collation.h"
@@ -19,22 +20,10 @@
 
 using namespace diradev;
 using namespace diradev::testing;
+using diradev::test::Entries;
+using diradev::test::ListOf;
 
 namespace {
-
-std::vector<std::string> Entries(IStringList& list) {
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < list.Count(); ++i)
-        out.push_back(list.GetItem(i));
-    return out;
-}
-
-RefPtr<IStringList> ListOf(const std::vector<std::string>& items) {
-    RefPtr<IStringList> list = NewStringList();
-    for (const std::string& s : items)
-        list->Add(s);
-    return list;
-}
 
 template <class F> std::string ListErrorOf(F&& f) {
     try {

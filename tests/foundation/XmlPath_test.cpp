@@ -1,8 +1,8 @@
 // Looking things up in the XML tree: paths, children, siblings, attributes,
 // and changing the tree.
+#include "XmlFixture.h"
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
-#include "tests/foundation/XmlFixture.h"
 
 #include <gtest/gtest.h>
 

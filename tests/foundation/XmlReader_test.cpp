@@ -1,9 +1,9 @@
 // The reader of the XML tree: tokenizer, builder and tag parser, malformed
 // input, files, and large documents.
+#include "XmlFixture.h"
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
-#include "tests/foundation/XmlFixture.h"
-#include "tests/foundation/XmlReference.h"
+#include "tests/support/XmlReference.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +80,8 @@ TEST_P(ReadCaseTest, BuildsTheExpectedTree) {
     const ReadCase& c = GetParam();
     Parse(c.text);
     EXPECT_EQ(Dump(*tree), c.tree);
-    auto model = xmlref::FromText(c.text);
-    EXPECT_EQ(xmlref::Diff(*model, *tree), "");
+    auto model = test::xmlref::FromText(c.text);
+    EXPECT_EQ(test::xmlref::Diff(*model, *tree), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadCaseTest, ::testing::ValuesIn(kReadCases),
@@ -127,9 +127,9 @@ TEST(XmlReaderModel, RandomTextsMatchThePlainModel) {
             text += pieces[rng() % std::size(pieces)];
         if (rng() % 10 == 0)
             text.insert(rng() % (text.size() + 1), 1, '\0');
-        std::unique_ptr<xmlref::Node> model;
+        std::unique_ptr<test::xmlref::Node> model;
         try {
-            model = xmlref::FromText(text);
+            model = test::xmlref::FromText(text);
         } catch (const std::out_of_range&) {
         }
         std::unique_ptr<TtavXMLTree> t;
@@ -140,10 +140,10 @@ TEST(XmlReaderModel, RandomTextsMatchThePlainModel) {
         ASSERT_EQ(!model, !t) << "text: " << ::testing::PrintToString(text);
         if (!model)
             continue;
-        ASSERT_EQ(xmlref::Diff(*model, *t), "") << "text: " << ::testing::PrintToString(text);
+        ASSERT_EQ(test::xmlref::Diff(*model, *t), "") << "text: " << ::testing::PrintToString(text);
         if (t->FirstChild()) {
             std::string expected;
-            xmlref::Write(*model->children[0], 0, expected);
+            test::xmlref::Write(*model->children[0], 0, expected);
             ASSERT_EQ(t->FirstChild()->AsXML(), expected)
                 << "text: " << ::testing::PrintToString(text);
         }
@@ -174,7 +174,7 @@ TEST_F(XmlFileTest, LoadFromFileKeepsTheDeclarationAsAnElement) {
     std::string path = Write("d.xml", text);
     auto t = TtavXMLTree::CreateFromFile(path);
     EXPECT_EQ(Dump(*t), "root(?xml{version=1.0,encoding=windows-1252}(doc(a)))");
-    EXPECT_EQ(xmlref::Diff(*xmlref::FromFileText(text), *t), "");
+    EXPECT_EQ(test::xmlref::Diff(*test::xmlref::FromFileText(text), *t), "");
     EXPECT_EQ(Dump(*TtavXMLTree::CreateFromText(text)), "root(doc(a))");
 }
 

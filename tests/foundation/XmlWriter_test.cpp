@@ -1,7 +1,7 @@
 // The writer of the XML tree: layout, attribute order, escaping, CDATA,
 // integer values, and reading back its own output.
+#include "XmlFixture.h"
 #include "foundation/tavXMLTree.h"
-#include "tests/foundation/XmlFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
+#include "tests/support/FakePlaceableForm.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +35,7 @@ class TConfigTestFacts final : public TConfigGameFacts {
     }
 };
 
-class TTestForm final : public TPlaceableForm {
-  public:
-    std::string name = "formFigureStats";
-    int32_t left = 10, top = 20, width = 300, height = 400;
-    int32_t state = 0; // normal
-
-    std::string GetName() const override { return name; }
-    int32_t GetLeft() const override { return left; }
-    int32_t GetTop() const override { return top; }
-    int32_t GetWidth() const override { return width; }
-    int32_t GetHeight() const override { return height; }
-    int32_t GetWindowState() const override { return state; }
-    void SetLeft(int32_t v) override { left = v; }
-    void SetTop(int32_t v) override { top = v; }
-    void SetWidth(int32_t v) override { width = v; }
-    void SetHeight(int32_t v) override { height = v; }
-    void SetWindowState(int32_t v) override { state = v; }
-};
+using TTestForm = test::TFakePlaceableForm;
 
 // Each test runs in a directory of its own, with a fresh store and game.
 class ConfigTest : public ::testing::Test {

@@ -7,13 +7,17 @@
 #include "core/Exception.h"
 #include "foundation/config.h"
 #include "game/FigureListDef.h"
+#include "game/GameStartup.h"
 #include "platform/Resources.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,8 +25,6 @@
 
 namespace diradev::testing {
 namespace {
-
-constexpr uid_t NobodyId = 65534;
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> out;
@@ -32,30 +34,27 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return out;
 }
 
+std::optional<test::TUser> User() {
+    std::string why;
+    std::optional<test::TUser> user = test::UnprivilegedUser(why);
+    if (!user)
+        ADD_FAILURE() << "no unprivileged user: " << why;
+    return user;
+}
+
 // Hands the folder and everything in it to the unprivileged user (as root).
 void GiveAway(const std::string& folder) {
-    if (geteuid() != 0)
-        return;
-    ASSERT_EQ(chown(folder.c_str(), NobodyId, NobodyId), 0);
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        ASSERT_EQ(chown(e.path().c_str(), NobodyId, NobodyId), 0) << e.path();
+    std::optional<test::TUser> user = User();
+    ASSERT_TRUE(user);
+    ASSERT_NO_THROW(test::GiveTo(*user, folder));
 }
 
 // Runs check as an unprivileged user: it answers an empty text when all is
 // well, else what went wrong.
-template <class F> void AsUnprivileged(F check) {
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0)) {
-                std::fprintf(stderr, "cannot give up root\n");
-                std::_Exit(2);
-            }
-            std::string problem = check();
-            if (!problem.empty())
-                std::fprintf(stderr, "%s\n", problem.c_str());
-            std::_Exit(problem.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+void AsUnprivileged(const std::function<std::string()>& check) {
+    std::optional<test::TUser> user = User();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(test::RunAsUser(*user, check), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -101,6 +100,23 @@ TEST_F(SaveFaultTest, AReadOnlyFolderRaisesAndKeepsTheOldFile) {
     });
     chmod(lances.c_str(), 0755);
     EXPECT_EQ(ReadText(Path()), m_before);
+}
+
+// As creating it would on the platform the lists come from, also for root.
+TEST_F(SaveFaultTest, AReadOnlyFileRaisesAndStaysAsItIs) {
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);
+    try {
+        m_army->Save();
+        FAIL() << "a read-only list file was replaced";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + Path());
+    }
+    EXPECT_TRUE(m_army->Modified());
+    EXPECT_EQ(ReadText(Path()), m_before);
+    struct stat st;
+    ASSERT_EQ(stat(Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(FolderEntries(m_folder + "Lances"), std::vector<std::string>{"army.xml"});
 }
 
 TEST_F(SaveFaultTest, AFolderInThePlaceOfTheFileRaisesAndStaysAsItIs) {
@@ -149,7 +165,7 @@ TEST_F(ConfigFaultTest, AFolderNamedLikeTheFileFailsClearlyAndTheNextCallTriesAg
         GetConfig();
         FAIL() << "a folder was read as the configuration";
     } catch (const EFileError& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file brconfig.xml");
+        EXPECT_STREQ(e.what(), "Cannot open file brconfig.xml: not a regular file");
     }
     std::filesystem::remove("brconfig.xml");
     WriteText("brconfig.xml", "<config version=\"4\"><lastarmy>mine.xml</lastarmy></config>");
@@ -203,6 +219,77 @@ TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessage) {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Files that are no regular files: a FIFO would keep the open waiting for a
+// writer, a device would be read without end. Each reader fails at once with
+// an error that names the file.
+
+class NoRegularFileTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Master();
+        ASSERT_EQ(mkfifo((m_folder + "fifo").c_str(), 0600), 0);
+    }
+    // Puts a link to each kind of thing in place of the file and runs read in
+    // a child that an alarm ends if it hangs.
+    template <class F> void ForEachKind(const std::string& file, F read) {
+        for (const std::string& target : {m_folder + "fifo", std::string("/dev/zero")}) {
+            std::filesystem::remove(file);
+            std::filesystem::create_symlink(target, file);
+            EXPECT_EXIT(
+                {
+                    alarm(10);
+                    try {
+                        read();
+                    } catch (const EFileError& e) {
+                        std::fprintf(stderr, "%s\n", e.what());
+                        std::_Exit(0);
+                    }
+                    std::_Exit(1);
+                },
+                ::testing::ExitedWithCode(0), "not a regular file")
+                << file << " -> " << target;
+        }
+    }
+};
+
+TEST_F(NoRegularFileTest, TheConfigurationFile) {
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder);
+    ReleaseConfig();
+    ForEachKind("brconfig.xml", [] {
+        try {
+            GetConfig();
+        } catch (const EFileError& e) {
+            if (std::string(e.what()) != "Cannot open file brconfig.xml: not a regular file")
+                throw Exception(e.what());
+            throw;
+        }
+    });
+    std::filesystem::current_path(old);
+}
+
+TEST_F(NoRegularFileTest, AListFileAndTheListStaysAsItWas) {
+    const std::string path = m_folder + "Lances/army.xml";
+    ForEachKind(path, [&] {
+        RefPtr<TFigListArmy> army = MakeRef<TFigListArmy>();
+        try {
+            army->Load(path);
+        } catch (const EFileError& e) {
+            if (std::string(e.what()) != "Cannot open file " + path + ": not a regular file" ||
+                army->FileName() != "")
+                throw Exception(e.what());
+            throw;
+        }
+    });
+}
+
+TEST_F(NoRegularFileTest, AFigureDataFile) {
+    const std::string path = m_folder + "figures.xml";
+    ForEachKind(path, [&] { StartGame(path); });
 }
 
 // ---------------------------------------------------------------------------

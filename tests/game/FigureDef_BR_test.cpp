@@ -3,6 +3,7 @@
 #include "FakeGame.h"
 
 #include "core/Exception.h"
+#include "tests/support/FigureQuestions.h"
 
 #include <sstream>
 
@@ -63,12 +64,12 @@ TEST_F(GameFigure, DialValuesThatAreNotIntegersHaveNoValue) {
     EXPECT_EQ(f->GetStatValue(0, 4), StatNoValue);
     EXPECT_EQ(f->GetStatValue(0, 0), INT32_MIN);
     TDialCell cell = f->GetDialCell(2, 0);
-    EXPECT_EQ(cell.bitmap, "");
-    EXPECT_EQ(cell.valueText, "");
-    EXPECT_EQ(cell.abilityName, "");
-    EXPECT_EQ(cell.ability, StatNoValue);
-    EXPECT_EQ(cell.backColour, colourWhite);
-    EXPECT_FALSE(cell.circle);
+    EXPECT_EQ(cell.Bitmap, "");
+    EXPECT_EQ(cell.ValueText, "");
+    EXPECT_EQ(cell.AbilityName, "");
+    EXPECT_EQ(cell.Ability, StatNoValue);
+    EXPECT_EQ(cell.BackColour, colourWhite);
+    EXPECT_FALSE(cell.Circle);
 }
 
 TEST_F(GameFigure, TokensMarkTheirClickAndRow) {
@@ -78,22 +79,22 @@ TEST_F(GameFigure, TokensMarkTheirClickAndRow) {
     EXPECT_FALSE(f->GetClickAbilities(0).Contains(saJumpJets));
 
     TDialCell jets = f->GetDialCell(1, 1);
-    EXPECT_EQ(jets.bitmap, "blue_bmp");
-    EXPECT_EQ(jets.fontColour, colourWhite);
-    EXPECT_EQ(jets.backColour, TColour::FromHexRGB(0x0000FF));
-    EXPECT_FALSE(jets.circle);
-    EXPECT_EQ(jets.abilityName, "Jump Jets");
-    EXPECT_EQ(jets.ability, saJumpJets + 1);
-    EXPECT_EQ(jets.valueText, "8");
+    EXPECT_EQ(jets.Bitmap, "blue_bmp");
+    EXPECT_EQ(jets.FontColour, colourWhite);
+    EXPECT_EQ(jets.BackColour, TColour::FromHexRGB(0x0000FF));
+    EXPECT_FALSE(jets.Circle);
+    EXPECT_EQ(jets.AbilityName, "Jump Jets");
+    EXPECT_EQ(jets.Ability, saJumpJets + 1);
+    EXPECT_EQ(jets.ValueText, "8");
 
     TDialCell once = f->GetDialCell(1, 2);
-    EXPECT_EQ(once.bitmap, "bluecircle_bmp");
-    EXPECT_TRUE(once.circle);
+    EXPECT_EQ(once.Bitmap, "bluecircle_bmp");
+    EXPECT_TRUE(once.Circle);
 
     TDialCell plain = f->GetDialCell(2, 1);
-    EXPECT_EQ(plain.bitmap, "blank_bmp");
-    EXPECT_EQ(plain.ability, StatNoValue);
-    EXPECT_EQ(plain.valueText, "7");
+    EXPECT_EQ(plain.Bitmap, "blank_bmp");
+    EXPECT_EQ(plain.Ability, StatNoValue);
+    EXPECT_EQ(plain.ValueText, "7");
 }
 
 TEST_F(GameFigure, AnyNonEmptyTokenValueCountsAndUnknownTokensAreIgnored) {
@@ -132,39 +133,39 @@ TEST_F(GameFigure, DialCellsCarryTheMarkOfEveryToken) {
                  "=\"5\" primaryoverheat=\"5\" " + std::string(d.Token) + "=\"True\"/></fig>");
         TDialCell cell = f->GetDialCell(d.Row, 0);
         const TStatMarkDetail& mark = StatMarks[d.Mark];
-        EXPECT_EQ(cell.bitmap, mark.BitmapName) << d.Token;
-        EXPECT_EQ(cell.fontColour, mark.FontColour) << d.Token;
-        EXPECT_EQ(cell.backColour, mark.BackColour) << d.Token;
-        EXPECT_EQ(cell.circle, mark.Circle) << d.Token;
-        EXPECT_EQ(cell.ability, d.Ability + 1) << d.Token;
-        EXPECT_EQ(cell.abilityName, StatAbilitiesSimpleDetails[d.Ability].Caption) << d.Token;
-        EXPECT_EQ(cell.valueText, "5");
+        EXPECT_EQ(cell.Bitmap, mark.BitmapName) << d.Token;
+        EXPECT_EQ(cell.FontColour, mark.FontColour) << d.Token;
+        EXPECT_EQ(cell.BackColour, mark.BackColour) << d.Token;
+        EXPECT_EQ(cell.Circle, mark.Circle) << d.Token;
+        EXPECT_EQ(cell.Ability, d.Ability + 1) << d.Token;
+        EXPECT_EQ(cell.AbilityName, StatAbilitiesSimpleDetails[d.Ability].Caption) << d.Token;
+        EXPECT_EQ(cell.ValueText, "5");
     }
 }
 
 TEST_F(GameFigure, ALaterOrdinalOverridesAnEarlierOneOnTheSameCell) {
     RefPtr<IFigure> f = Read(R"(<fig num="D001"><stats attack="9" saexrepair="True"
         saexcommand="True"/></fig>)");
-    EXPECT_EQ(f->GetDialCell(2, 0).abilityName, "Command");
+    EXPECT_EQ(f->GetDialCell(2, 0).AbilityName, "Command");
 }
 
 TEST_F(GameFigure, TheEndOfTheDialOfANonMech) {
     RefPtr<IFigure> f = Read(Foot3);
     TDialCell death = f->GetDialCell(1, 3);
-    EXPECT_EQ(death.ability, StatEndOfDial);
-    EXPECT_EQ(death.bitmap, "skull_bmp");
-    EXPECT_EQ(death.abilityName, "Death");
-    EXPECT_EQ(death.valueText, "");
+    EXPECT_EQ(death.Ability, StatEndOfDial);
+    EXPECT_EQ(death.Bitmap, "skull_bmp");
+    EXPECT_EQ(death.AbilityName, "Death");
+    EXPECT_EQ(death.ValueText, "");
     EXPECT_EQ(f->GetStatValue(3, 0), StatNoValue);
     EXPECT_EQ(f->GetStatValue(3, 5), StatEndOfDial);
     EXPECT_EQ(f->GetStatValue(3, 6), StatNoValue);
-    EXPECT_EQ(f->GetDialCell(0, 3).bitmap, "");
-    EXPECT_EQ(f->GetDialCell(0, 3).ability, StatNoValue);
+    EXPECT_EQ(f->GetDialCell(0, 3).Bitmap, "");
+    EXPECT_EQ(f->GetDialCell(0, 3).Ability, StatNoValue);
     TDialCell none = f->GetDialCell(5, 0);
-    EXPECT_EQ(none.bitmap, "");
-    EXPECT_EQ(none.ability, StatNoValue);
-    EXPECT_EQ(f->GetDialCell(1, 4).ability, StatNoValue);
-    EXPECT_EQ(f->GetDialCell(1, -2).ability, StatNoValue);
+    EXPECT_EQ(none.Bitmap, "");
+    EXPECT_EQ(none.Ability, StatNoValue);
+    EXPECT_EQ(f->GetDialCell(1, 4).Ability, StatNoValue);
+    EXPECT_EQ(f->GetDialCell(1, -2).Ability, StatNoValue);
     EXPECT_THROW(f->GetDialCell(9, 0), ERangeError);
 }
 
@@ -182,16 +183,16 @@ TEST_F(GameFigure, AMechShutsDownAtItsFirstClickWithoutOverheat) {
     for (uint8_t s = 6; s <= 8; ++s)
         EXPECT_EQ(f->GetStatValue(4, s), StatEndOfDial);
     TDialCell shutdown = f->GetDialCell(6, 4);
-    EXPECT_EQ(shutdown.bitmap, "radio_bmp");
-    EXPECT_EQ(shutdown.abilityName, "Shutdown");
-    EXPECT_EQ(shutdown.ability, StatEndOfDial);
+    EXPECT_EQ(shutdown.Bitmap, "radio_bmp");
+    EXPECT_EQ(shutdown.AbilityName, "Shutdown");
+    EXPECT_EQ(shutdown.Ability, StatEndOfDial);
     TDialCell start = f->GetDialCell(6, 0);
-    EXPECT_EQ(start.bitmap, "green_bmp");
-    EXPECT_EQ(start.fontColour, colourWhite);
-    EXPECT_EQ(start.valueText, "0");
-    EXPECT_EQ(f->GetDialCell(7, 1).bitmap, "blank_bmp");
-    EXPECT_EQ(f->GetDialCell(5, 5).bitmap, "skull_bmp");
-    EXPECT_EQ(f->GetDialCell(8, 5).ability, StatNoValue);
+    EXPECT_EQ(start.Bitmap, "green_bmp");
+    EXPECT_EQ(start.FontColour, colourWhite);
+    EXPECT_EQ(start.ValueText, "0");
+    EXPECT_EQ(f->GetDialCell(7, 1).Bitmap, "blank_bmp");
+    EXPECT_EQ(f->GetDialCell(5, 5).Bitmap, "skull_bmp");
+    EXPECT_EQ(f->GetDialCell(8, 5).Ability, StatNoValue);
     EXPECT_EQ(f->GetFieldText(26), "2");
 }
 
@@ -298,7 +299,7 @@ TEST_F(GameFigure, ArtilleryMissRows) {
     EXPECT_EQ(f->GetFieldText(43), "10-13:5\"");
     EXPECT_EQ(f->GetFieldText(40), ",34,1,,2,56");
     EXPECT_TRUE(f->GetAbilities().Contains(saArtillery));
-    EXPECT_EQ(f->GetDialCell(2, -1).bitmap, "damage_artillery");
+    EXPECT_EQ(f->GetDialCell(2, -1).Bitmap, "damage_artillery");
 
     RefPtr<IFigure> bad = Read(R"(<fig num="D001"><artillery><row min="x" drift="99999999999"/>
         </artillery></fig>)");
@@ -315,9 +316,9 @@ TEST_F(GameFigure, RepairMarksAndClicksToRepair) {
     EXPECT_EQ(f->GetFieldText(29), "2");
     EXPECT_EQ(f->GetFieldText(30), "2");
     TDialCell mark = f->GetDialCell(0, 2);
-    EXPECT_EQ(mark.bitmap, "blackrepair_bmp");
-    EXPECT_EQ(mark.abilityName, "Repair Click");
-    EXPECT_EQ(mark.valueText, "0");
+    EXPECT_EQ(mark.Bitmap, "blackrepair_bmp");
+    EXPECT_EQ(mark.AbilityName, "Repair Click");
+    EXPECT_EQ(mark.ValueText, "0");
 
     RefPtr<IFigure> first = Read(R"(<fig num="D001" clickstorepair="8">
         <stats repairclick="True"/></fig>)");
@@ -401,17 +402,17 @@ TEST_F(GameFigure, RowIconsOfTheHeaderCells) {
     };
     for (const Case& c : cases) {
         TDialCell cell = Read(c.xml)->GetDialCell(c.stat, -1);
-        EXPECT_EQ(cell.bitmap, c.icon) << int(c.stat) << " " << c.xml;
-        EXPECT_EQ(cell.ability, StatNoValue);
-        EXPECT_EQ(cell.valueText, "");
-        EXPECT_EQ(cell.backColour, colourWhite);
+        EXPECT_EQ(cell.Bitmap, c.icon) << int(c.stat) << " " << c.xml;
+        EXPECT_EQ(cell.Ability, StatNoValue);
+        EXPECT_EQ(cell.ValueText, "");
+        EXPECT_EQ(cell.BackColour, colourWhite);
     }
 }
 
 TEST_F(GameFigure, TheSpeedIconWithoutAGame) {
     RefPtr<IFigure> f = Read(R"(<fig num="D001" mount="Tracked"/>)");
     Game.reset();
-    EXPECT_EQ(f->GetDialCell(1, -1).bitmap, "speed_tracked");
+    EXPECT_EQ(f->GetDialCell(1, -1).Bitmap, "speed_tracked");
     Game = game;
 }
 
@@ -519,9 +520,9 @@ TEST_F(GameFigure, CloneCopiesDialSetsAndCaptions) {
         for (uint8_t s = 0; s < 9; ++s) {
             EXPECT_EQ(copy->GetStatValue(c, s), original->GetStatValue(c, s));
             TDialCell a = copy->GetDialCell(s, c), b = original->GetDialCell(s, c);
-            EXPECT_EQ(a.bitmap, b.bitmap);
-            EXPECT_EQ(a.abilityName, b.abilityName);
-            EXPECT_EQ(a.valueText, b.valueText);
+            EXPECT_EQ(a.Bitmap, b.Bitmap);
+            EXPECT_EQ(a.AbilityName, b.AbilityName);
+            EXPECT_EQ(a.ValueText, b.ValueText);
         }
     for (int c = 0; c < original->GetClickCount(); ++c)
         EXPECT_EQ(BR(copy).GetClickExhaustive(c), BR(original).GetClickExhaustive(c));
@@ -553,8 +554,8 @@ TEST_F(GameFigure, CloneIntoABlankGameFigureAndADerivedFigure) {
     EXPECT_TRUE(copy->IsDerived());
     EXPECT_EQ(copy->GetClickCount(), 3);
     EXPECT_EQ(copy->GetStatValue(0, 6), -2);
-    EXPECT_EQ(copy->GetDialCell(6, 2).bitmap, "radio_bmp");
-    EXPECT_EQ(copy->GetDialCell(6, 0).bitmap, "green_bmp");
+    EXPECT_EQ(copy->GetDialCell(6, 2).Bitmap, "radio_bmp");
+    EXPECT_EQ(copy->GetDialCell(6, 0).Bitmap, "green_bmp");
     EXPECT_EQ(copy->GetSculpt(), "F050");
     EXPECT_EQ(copy->GetFieldText(10), "3");
     EXPECT_EQ(copy->GetBaseFigure(), base);
@@ -579,18 +580,7 @@ TEST_F(GameFigure, AnyElementGivesAFigure) {
     for (const char* text : texts) {
         RefPtr<IFigure> f;
         ASSERT_NO_THROW(f = Read(text)) << text;
-        for (int c = -1; c <= f->GetClickCount() + 1; ++c)
-            for (uint8_t s = 0; s < 9; ++s) {
-                f->GetDialCell(s, c);
-                f->GetStatText(c, s);
-            }
-        for (uint8_t s = 0; s < 9; ++s)
-            f->GetStatCaption(s);
-        f->GetTitle();
-        f->GetSearchText();
-        f->GetImageCode();
-        f->GetRankAndName();
-        f->GetHighlightBackColour();
+        test::AskEveryQuestion(*f);
         f->Clone(nullptr)->SetStartClick(1);
     }
 }
@@ -605,8 +595,8 @@ TEST_F(GameFigure, AThousandClicks) {
     EXPECT_EQ(f->GetFieldText(10), "1000");
     EXPECT_EQ(f->GetFieldText(13), "999");
     EXPECT_EQ(f->GetFieldText(27), "5");
-    EXPECT_EQ(f->GetDialCell(1, 999).bitmap, "blue_bmp");
-    EXPECT_EQ(f->GetDialCell(1, 1000).bitmap, "skull_bmp");
+    EXPECT_EQ(f->GetDialCell(1, 999).Bitmap, "blue_bmp");
+    EXPECT_EQ(f->GetDialCell(1, 1000).Bitmap, "skull_bmp");
 }
 
 TEST_F(GameFigure, CreateFigureOfTheGameGivesAGameFigure) {

@@ -1,10 +1,14 @@
 #include "platform/Registry.h"
 
-#include "TestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,7 +24,7 @@ class RegistryTest : public ::testing::Test {
   protected:
     void SetUp() override { env.Set("DIRADEV_REGISTRY", dir / "cfg/registry.ini"); }
     std::string File() const { return dir / "cfg/registry.ini"; }
-    TempDir dir;
+    ScratchFolder dir;
     ScopedEnv env;
 };
 
@@ -139,6 +143,48 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadText(File()), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cfg"), {}),
               1); // no leftovers
+}
+
+// A registry file that is no regular file is a clear error at once, never a
+// wait for a writer or a read without end.
+TEST_F(RegistryTest, ARegistryFileThatIsNoRegularFileIsAClearError) {
+    std::filesystem::create_directories(dir / "cfg");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const std::string& target : {dir / "fifo", std::string("/dev/zero")}) {
+        std::filesystem::remove(File());
+        std::filesystem::create_symlink(target, File());
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                try {
+                    TRegistry reg;
+                    reg.OpenKey("\\Control Panel\\Desktop", false);
+                } catch (const EFileError& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    std::_Exit(0);
+                }
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "^Cannot open file " + File() + ": not a regular file\n$")
+            << target;
+    }
+}
+
+// A read-only registry file stays as it is, for root too.
+TEST_F(RegistryTest, AReadOnlyRegistryFileIsNotReplaced) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", false));
+    reg.WriteString("A", "1");
+    const std::string before = ReadText(File());
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    try {
+        reg.WriteString("B", "2");
+        FAIL() << "a read-only registry file was replaced";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + File());
+    }
+    EXPECT_EQ(ReadText(File()), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cfg"), {}), 1);
 }
 
 } // namespace

@@ -5,15 +5,18 @@
 #include "platform/Registry.h"
 
 #include "XTestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 namespace fs = std::filesystem;
 
 const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
@@ -63,7 +66,7 @@ class SaverOnX : public ::testing::Test {
     }
 
     std::unique_ptr<TXServer> m_x;
-    test::TempDir m_tmp;
+    ScratchFolder m_tmp;
     std::map<std::string, std::string> m_env;
 };
 
@@ -340,7 +343,7 @@ class InstallOnX : public SaverOnX {
         return *w;
     }
     std::string Registered() {
-        test::ScopedEnv env;
+        ScopedEnv env;
         env.Set("DIRADEV_REGISTRY", m_tmp / "registry.ini");
         TRegistry registry;
         if (!registry.OpenKey("\\Control Panel\\Desktop", false))
@@ -404,6 +407,24 @@ TEST_F(InstallOnX, FailedCopyShowsAnErrorAndWritesNothing) {
     EXPECT_TRUE(fs::is_directory(m_tmp / "win/diradev.scr"));
     EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
     EXPECT_FALSE(fs::exists(m_tmp / "win/system.ini"));
+}
+
+// Past the file-size limit the copy fails with its reason, where SIGXFSZ
+// would end the process; nothing is left in the Windows folder.
+TEST_F(InstallOnX, ACopyPastTheFileSizeLimitShowsAnErrorAndLeavesNothing) {
+    std::string exe = CopyAs("diradev.exe");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 1 << 20; // far below the executable's size
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    TChild install = Start({}, {}, exe); // inherits the limit
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    Answer("Install " + std::string(kDialogTitle), XK_Return);
+    Answer("Diradev", XK_Return); // the error box
+    EXPECT_EQ(install.Wait(20000), std::optional<int>(0));
+    EXPECT_TRUE(!fs::exists(m_tmp / "win") || fs::is_empty(m_tmp / "win"));
+    EXPECT_FALSE(fs::exists(m_tmp / "registry.ini"));
 }
 
 TEST_F(SaverOnX, PasswordChangeShowsTheErrorBoxWithoutTheLibrary) {
@@ -510,6 +531,98 @@ TEST_F(SaverOnX, EndsWhenTheHostWindowGoes) {
     EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
 }
 
+TEST_F(SaverOnX, WindowRunsGoSideBySideWithEachOtherAndTheWindowsModes) {
+    // The settings dialog holds the one-at-a-time guard of the Windows modes.
+    TChild dialog = Start({"/c"});
+    ASSERT_TRUE(WaitForWindow(Dpy(), Root(), kDialogTitle));
+    Window left = CreateWindow(Dpy(), 480, 360);
+    Window right = CreateWindow(Dpy(), 480, 360);
+    XMoveWindow(Dpy(), right, 520, 10);
+    XSync(Dpy(), False);
+    TChild one = Start({"-window-id", Hex(left)});
+    TChild two = Start({"--root"}, {{"XSCREENSAVER_WINDOW", Hex(right)}});
+    for (Window host : {left, right}) {
+        EXPECT_TRUE(WaitForWindow(Dpy(), host, kCardName)) << "no card in " << Hex(host);
+        EXPECT_TRUE(WaitFor([&] {
+            TShot shot = Screenshot(Dpy(), host);
+            return shot.Count({0, 0, shot.w, shot.h}, IsLight) > 10000;
+        })) << "no card painted in "
+            << Hex(host);
+    }
+    Sleep(1000);
+    EXPECT_TRUE(one.Running());
+    EXPECT_TRUE(two.Running());
+    EXPECT_TRUE(dialog.Running());
+    for (TChild* run : {&one, &two}) {
+        run->Signal(SIGTERM);
+        EXPECT_EQ(run->Wait(5000), std::optional<int>(0));
+    }
+    dialog.Signal(SIGTERM);
+    dialog.Wait(5000);
+}
+
+TEST_F(SaverOnX, OwnWindowRunIsAnOrdinaryWindowThatItsCloseBoxEnds) {
+    for (const char* option : {"-window", "--window"}) {
+        TChild saver = Start({option}, {{"DIRADEV_PAGE_INTERVAL_MS", "500"}});
+        std::optional<Window> window = WaitForWindow(Dpy(), Root(), kSaverTitle);
+        ASSERT_TRUE(window) << option;
+        std::optional<Window> card = WaitForWindow(Dpy(), *window, kCardName);
+        ASSERT_TRUE(card) << option;
+        TRect r = WindowRect(Dpy(), *window);
+        EXPECT_EQ(r.w, 768) << option;
+        EXPECT_EQ(r.h, 576) << option;
+        // Not past the window manager, and it takes no input.
+        XWindowAttributes a;
+        XGetWindowAttributes(Dpy(), *window, &a);
+        EXPECT_FALSE(a.override_redirect);
+        EXPECT_EQ(XGrabKeyboard(Dpy(), Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                  GrabSuccess);
+        XUngrabKeyboard(Dpy(), CurrentTime);
+        EXPECT_TRUE(WaitFor([&] {
+            TShot shot = Screenshot(Dpy(), *window);
+            return shot.Count({0, 0, shot.w, shot.h}, IsLight) > 20000;
+        })) << "no card in the window";
+        MovePointer(Dpy(), 10, 10);
+        PressKey(Dpy(), XK_a);
+        Sleep(700);
+        ASSERT_TRUE(saver.Running()) << option;
+        CloseBox(Dpy(), *window);
+        EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << option;
+    }
+}
+
+TEST_F(SaverOnX, AWindowThatIsNotThereIsAnError) {
+    // One that never was, and one gone before the run could draw into it.
+    Window gone = CreateWindow(Dpy(), 320, 240);
+    TChild late = Start({"-window-id", Hex(gone)});
+    XDestroyWindow(Dpy(), gone);
+    XSync(Dpy(), False);
+    EXPECT_EQ(late.Wait(15000), std::optional<int>(1));
+    TChild never = Start({"-window-id", "0x7777777"});
+    EXPECT_EQ(never.Wait(15000), std::optional<int>(1));
+    std::string log = ReadText(Log());
+    EXPECT_NE(log.find("There is no window 0x7777777 to draw into"), std::string::npos) << log;
+    EXPECT_NE(log.find(Hex(gone)), std::string::npos) << log;
+}
+
+TEST_F(SaverOnX, HelpAndVersionPrintWithoutAWindow) {
+    for (const char* option : {"--help", "-h"}) {
+        std::filesystem::remove(Log());
+        TChild help = Start({option}, {{"DISPLAY", ""}});
+        EXPECT_EQ(help.Wait(10000), std::optional<int>(0)) << option;
+        EXPECT_NE(ReadText(Log()).find("--page-seconds N"), std::string::npos) << option;
+    }
+    std::filesystem::remove(Log());
+    TChild version = Start({"--version"});
+    EXPECT_EQ(version.Wait(10000), std::optional<int>(0));
+    EXPECT_EQ(ReadText(Log()), "diradev 3.05\n");
+    std::filesystem::remove(Log());
+    TChild bad = Start({"--page-seconds", "0"});
+    EXPECT_EQ(bad.Wait(10000), std::optional<int>(1));
+    EXPECT_NE(ReadText(Log()).find("--page-seconds takes"), std::string::npos);
+    EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kDialogTitle)).empty());
+}
+
 TEST_F(SaverOnX, BadWindowIdIsAClearError) {
     TChild saver = Start({"-window-id", "nonsense"});
     EXPECT_EQ(saver.Wait(15000), std::optional<int>(1));
@@ -524,7 +637,7 @@ namespace diradev {
 namespace {
 
 TEST(SaverWithoutDisplay, SaysSoAndEnds) {
-    test::TempDir tmp;
+    ScratchFolder tmp;
     std::string log = tmp / "out.log";
     struct TCase {
         std::map<std::string, std::string> set;

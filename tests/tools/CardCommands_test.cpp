@@ -63,11 +63,15 @@ class CardCommandsTest : public ::testing::Test {
 
     // Runs the tool in the test's directory with ARGS (already quoted).
     ToolResult Tool(const std::string& args, const std::string& tag = "run") {
-        const fs::path err = dir / (tag + ".err");
-        const fs::path out = dir / (tag + ".out");
-        std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" +
-                          DIRADEV_TOOL_PATH + "' " + args + " >'" + out.string() + "' 2>'" +
-                          err.string() + "'";
+        return Shell(std::string("'") + DIRADEV_TOOL_PATH + "' " + args, tag);
+    }
+    // Runs a shell command in the test's directory; its output goes to
+    // files outside it.
+    ToolResult Shell(const std::string& command, const std::string& tag = "run") {
+        const fs::path err = dir.string() + "." + tag + ".err";
+        const fs::path out = dir.string() + "." + tag + ".out";
+        std::string cmd = "cd '" + dir.string() + "' && export QT_QPA_PLATFORM=offscreen && " +
+                          command + " >'" + out.string() + "' 2>'" + err.string() + "'";
         int rc = std::system(cmd.c_str());
         ToolResult result{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(err), Slurp(out)};
         fs::remove(err);
@@ -110,6 +114,29 @@ TEST_F(CardCommandsTest, RenderRefusesBadCalls) {
     // An output that cannot be written is an error, not a success.
     ToolResult unwritable = Tool("render D001 no/such/folder/out.png");
     EXPECT_EQ(unwritable.status, 1) << unwritable.err;
+}
+
+// The card goes through the one atomic write: a file-size limit (which would
+// end the process with SIGXFSZ) is an error with its reason, and a read-only
+// card stays as it was; neither leaves a new file behind.
+TEST_F(CardCommandsTest, AFailedRenderWriteSaysWhyAndLeavesNothing) {
+    // The shell's default action for SIGXFSZ is restored by "trap - XFSZ".
+    ToolResult limited =
+        Shell("(trap - XFSZ; ulimit -f 8; exec '" DIRADEV_TOOL_PATH "' render D001 card.png)");
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_NE(limited.err.find("\nCannot write file card.png: File too large\n"), std::string::npos)
+        << limited.err;
+    std::ofstream(dir / "old.png") << "old";
+    fs::permissions(dir / "old.png", fs::perms::owner_read);
+    ToolResult readOnly = Tool("render D001 old.png");
+    EXPECT_EQ(readOnly.status, 1);
+    EXPECT_NE(readOnly.err.find("\nCannot create file old.png\n"), std::string::npos)
+        << readOnly.err;
+    EXPECT_EQ(Slurp(dir / "old.png"), "old");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"old.png"});
 }
 
 TEST_F(CardCommandsTest, DataFileNumberCannotReachOutsideThePictureFolder) {

@@ -16,8 +16,12 @@ std::string ReadStream(std::FILE* f, const std::string& name) {
     std::string data;
     char chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        if (data.size() + n > DefaultReadLimit)
+            throw EFileError(Format("Cannot read file %s: larger than %zu bytes", name.c_str(),
+                                    DefaultReadLimit));
         data.append(chunk, n);
+    }
     if (std::ferror(f))
         throw EFileError(Format("Cannot read file %s", name.c_str()));
     return data;
@@ -40,9 +44,13 @@ int RunXml(const ToolArgs& args) {
 
     std::unique_ptr<TtavXMLTree> tree;
     if (load) {
-        // The tree reads files itself; standard input is read as the file it is.
-        tree = std::make_unique<TtavXMLTree>();
-        tree->LoadFromFile(fromStdin ? std::string("/dev/stdin") : file);
+        // Standard input is read as the file it stands for, which may be a pipe.
+        if (fromStdin) {
+            tree = TtavXMLTree::CreateFromFileText(ReadStream(stdin, "standard input"));
+        } else {
+            tree = std::make_unique<TtavXMLTree>();
+            tree->LoadFromFile(file);
+        }
     } else if (fromStdin) {
         tree = TtavXMLTree::CreateFromText(ReadStream(stdin, "standard input"));
     } else {

@@ -1,0 +1,192 @@
+// The single-instance guard among processes started at once and among users
+// who share the temporary folder.
+#include "saver/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace diradev {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a run's guard found: 'H' it holds the mutex, 'A' another instance
+// holds it, 'N' it runs without the guard, 'E' the check raised.
+char Finding() {
+    try {
+        CheckSingleInstance();
+    } catch (...) {
+        return 'E';
+    }
+    if (HoldsSingleInstance())
+        return 'H';
+    return AnotherInstanceRunning() ? 'A' : 'N';
+}
+
+// Runs that start together: each forked child waits until the pipe closes,
+// runs the guard, reports its finding and stays alive until all have
+// reported. The user ids, when given, are taken up first (as root).
+std::string StartTogether(int runs, const std::function<void()>& prepare = {}) {
+    int start[2], answers[2], done[2];
+    if (pipe(start) != 0 || pipe(answers) != 0 || pipe(done) != 0)
+        return "pipe";
+    std::vector<pid_t> children;
+    for (int i = 0; i < runs; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(start[1]);
+            close(done[1]);
+            if (prepare)
+                prepare();
+            char c;
+            if (read(start[0], &c, 1) != 0)
+                _exit(2);
+            char finding = Finding();
+            if (write(answers[1], &finding, 1) != 1)
+                _exit(3);
+            (void)!read(done[0], &c, 1);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(start[0]);
+    close(done[0]);
+    close(answers[1]);
+    close(start[1]);
+    std::string got;
+    char c;
+    while (static_cast<int>(got.size()) < runs && read(answers[0], &c, 1) == 1)
+        got += c;
+    close(done[1]);
+    close(answers[0]);
+    for (pid_t pid : children)
+        waitpid(pid, nullptr, 0);
+    std::sort(got.begin(), got.end());
+    return got;
+}
+
+class SingleInstanceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "diradev-guard-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(tmpl.data()));
+        m_dir = tmpl;
+        m_saved = Get("XDG_RUNTIME_DIR");
+        m_savedTmp = Get("TMPDIR");
+    }
+    void TearDown() override {
+        Restore("XDG_RUNTIME_DIR", m_saved);
+        Restore("TMPDIR", m_savedTmp);
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    static std::optional<std::string> Get(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& v) {
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::string m_dir;
+    std::optional<std::string> m_saved, m_savedTmp;
+};
+
+TEST_F(SingleInstanceTest, OfManyRunsStartedAtOnceExactlyOneRuns) {
+    setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
+    for (int round = 0; round < 20; ++round) {
+        // A fresh lock file each round: the first takes are the close ones.
+        fs::remove_all(m_dir);
+        fs::create_directory(m_dir);
+        fs::permissions(m_dir, fs::perms::owner_all);
+        EXPECT_EQ(StartTogether(16), "AAAAAAAAAAAAAAAH") << "round " << round;
+    }
+}
+
+TEST_F(SingleInstanceTest, WithoutAPrivateLockTheRunGoesOnWithoutTheGuard) {
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", m_dir.c_str(), 1);
+    const std::string folder = m_dir + "/diradev-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    EXPECT_EQ(StartTogether(2), "NN");
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    EXPECT_EQ(StartTogether(2), "AH");
+}
+
+// Another user of the machine creates, in the shared temporary folder, the
+// name the saver's lock would use: a file, a link, a folder, a FIFO. The
+// saver still starts (without the guard), and nothing is made where a link
+// points. Needs root, to be both users.
+TEST_F(SingleInstanceTest, AnotherUserCannotStopTheSaverThroughTheTemporaryFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    constexpr uid_t Attacker = 65534, Victim = 65532;
+    ASSERT_EQ(chmod(m_dir.c_str(), 01777), 0); // a shared temporary folder
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", m_dir.c_str(), 1);
+    auto as = [](uid_t uid) {
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
+            _exit(4);
+    };
+    const std::string name = m_dir + "/diradev-" + std::to_string(Victim);
+    const std::string trap = m_dir + "/trap";
+    // Every name a lock of the victim's might have, old ones included.
+    const std::string oldName = m_dir + "/diradev-" + std::to_string(Victim) +
+                                "-mutex-Vantor%20Builder%20Screen%20Saver.lock";
+    struct Attack {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+    } attacks[] = {
+        {"a file", [](const std::string& at) { std::ofstream(at) << "x"; }},
+        {"a link",
+         [&](const std::string& at) {
+             mkdir(trap.c_str(), 0777);
+             symlink(trap.c_str(), at.c_str());
+         }},
+        {"a folder", [](const std::string& at) { mkdir(at.c_str(), 0777); }},
+        {"a private folder", [](const std::string& at) { mkdir(at.c_str(), 0700); }},
+        {"a FIFO", [](const std::string& at) { mkfifo(at.c_str(), 0666); }},
+    };
+    for (const Attack& a : attacks) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            as(Attacker);
+            a.plant(name);
+            a.plant(oldName);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << a.what;
+        EXPECT_EQ(StartTogether(2, [&] { as(Victim); }), "NN") << a.what;
+        EXPECT_FALSE(fs::exists(trap + "/diradev-mutex-Vantor%20Builder%20Screen%20Saver.lock"))
+            << a.what;
+        fs::remove_all(name);
+        fs::remove_all(oldName);
+        fs::remove_all(trap);
+    }
+    // With the name free, the victim's own private folder holds the lock.
+    EXPECT_EQ(StartTogether(2, [&] { as(Victim); }), "AH");
+    struct stat st;
+    ASSERT_EQ(lstat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, Victim);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+} // namespace
+} // namespace diradev
