@@ -79,8 +79,7 @@ void TformFigureStats::CreateControls() {
         label->SetTransparent(true);
     }
 
-    auto facingButton = [this](const char* name, const char* caption, int tag, int left,
-                               int top) {
+    auto facingButton = [this](const char* name, const char* caption, int tag, int left, int top) {
         auto* b = Place<TSpeedButton>(this, name, left, top, 33, 17);
         b->SetCaption(caption);
         b->SetTag(tag);

@@ -191,9 +191,11 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
             m_facing = 0;
             m_frontFigure = figure;
         }
-        shown = Game->GetMasterList()->Find(OffsetFigureNumber(newNumber, m_facing));
+        RefPtr<IFigList> master = Game->GetMasterList();
+        shown = master->Find(OffsetFigureNumber(newNumber, m_facing));
+        // A button whose facing is no figure would lead to a broken card.
         for (TSpeedButton* b : {sbfront, sbLeft, sbBack, sbRight})
-            b->Show();
+            b->SetVisible(master->Find(OffsetFigureNumber(newNumber, b->Tag())) != nullptr);
     } else {
         shown = figure;
         for (TSpeedButton* b : {sbfront, sbLeft, sbBack, sbRight})
@@ -209,6 +211,7 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
     SetCaption(Format("%s %s (%s)", shown->GetFieldText(6).c_str(), shown->GetFieldText(4).c_str(),
                       shown->GetFieldText(3).c_str()));
     ShowFigurePicture(*ImgFigure, figure);
+    PlaceFacingButtons();
     ShowBitmapResource(*ImgFaction, CleanPictureName(shown->GetFieldText(7)) + "_bmp");
     const uint8_t release = shown->GetRelease();
     ShowBitmapResource(*ImgExpansion, Game->GetReleaseBannerName(release, false));
@@ -278,6 +281,17 @@ void TformFigureStats::ShowExtraValue(const RefPtr<IFigure>& shown, const std::s
     }
 }
 
+void TformFigureStats::PlaceFacingButtons() {
+    // The design puts the buttons on the picture's edges, over the picture;
+    // they stand in a row under it instead, in the order of their tags.
+    int left = ImgFigure->Left();
+    for (TSpeedButton* b : {sbfront, sbLeft, sbRight, sbBack}) {
+        if (b->Left() != left || b->Top() != ImgFigure->Bottom() + 2)
+            b->SetBounds(left, ImgFigure->Bottom() + 2, b->Width(), b->Height());
+        left += b->Width() + 4;
+    }
+}
+
 void TformFigureStats::ClearHeaderOverlaps() {
     auto meets = [](const TControl* a, const TControl* b) {
         return a->Visible() && b->Visible() && a->Left() < b->Right() && b->Left() < a->Right() &&
@@ -292,8 +306,8 @@ void TformFigureStats::ClearHeaderOverlaps() {
     }
     // The wide arrangement's range lines clear the extra value by moving
     // down; the arc badge clears the number by moving right.
-    for (const TControl* extra : {static_cast<TControl*>(MiscInfoImage),
-                                  static_cast<TControl*>(MiscInfoLabel)})
+    for (const TControl* extra :
+         {static_cast<TControl*>(MiscInfoImage), static_cast<TControl*>(MiscInfoLabel)})
         if (meets(lblRange, extra))
             lblRange->SetTop(extra->Bottom());
     ArcImage->SetLeft(std::max(WideArcLeft, lblNumber->Right()));
@@ -302,8 +316,8 @@ void TformFigureStats::ClearHeaderOverlaps() {
 bool TformFigureStats::OnDial(int left, int top, int width, int height) const {
     const auto& manager = dynamic_cast<const TFigureDrawManager&>(*m_drawManager);
     auto meets = [&](const TControl& c) {
-        return c.Visible() && c.Left() < left + width && left < c.Right() && c.Top() < top + height &&
-               top < c.Bottom();
+        return c.Visible() && c.Left() < left + width && left < c.Right() &&
+               c.Top() < top + height && top < c.Bottom();
     };
     for (int r = TFigureDrawManager::FirstRow; r <= TFigureDrawManager::LastRow; ++r) {
         const TStatsInfoArray& row = manager.Row(r);

@@ -125,6 +125,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     // Moves the range lines and the arc badge off the controls the design
     // puts them on for some figures.
     void ClearHeaderOverlaps();
+    void PlaceFacingButtons();
     // Whether a rectangle meets a visible click number or cell of the dial.
     bool OnDial(int left, int top, int width, int height) const;
     // Fills the slots from the first on; answers how many it filled.
