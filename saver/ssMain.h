@@ -69,8 +69,15 @@ class TScrnFrm : public TForm {
     // The host window's id as the daemon writes it, for messages.
     std::string HostName() const;
     void CoverScreens();
+    void RemoveCovers();
+    void FollowScreens();
+    void ScreensChanged();
     void FollowHost();
     void HostChanged();
+    // A pointer position on the desktop: the first one known starts the
+    // tolerance, a later one beyond it ends the run.
+    void PointerAt(QPoint at);
+    class EnterWatch;
 
     QPoint FStartPoint;
     TformFigureStats* FCard = nullptr;
@@ -85,6 +92,9 @@ class TScrnFrm : public TForm {
     // The first figure is on show in the host window.
     bool m_pageShown = false;
     std::vector<QPointer<QWidget>> m_covers;
+    std::unique_ptr<TOutputCovers> m_outputCovers;
+    std::unique_ptr<EnterWatch> m_enterWatch;
+    bool m_startKnown = false;
 };
 
 // The saver window when it is the main form.

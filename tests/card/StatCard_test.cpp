@@ -11,7 +11,7 @@
 #include <thread>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The inspection subcommands of diradev-tool, run as a user runs them.
 #include "game/brconsts.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using namespace diradev::test;
 
 struct TRun {
     int status = -1;
@@ -23,12 +26,11 @@ struct TRun {
 
 // Runs the tool with the arguments (each quoted for the shell) in a scratch folder.
 TRun RunTool(const std::vector<std::string>& args) {
-    char pattern[] = "/tmp/diradev-tool-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    std::string command = "cd '" + dir + "' && '" DIRADEV_TOOL_PATH "'";
+    const ScratchFolder dir("diradev-tool");
+    std::string command = "cd '" + dir.Path() + "' && '" DIRADEV_TOOL_PATH "'";
     for (const auto& a : args)
         command += " '" + a + "'";
-    command += " 2>'" + dir + "/err'";
+    command += " 2>'" + dir / "err" + "'";
     TRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -39,11 +41,7 @@ TRun RunTool(const std::vector<std::string>& args) {
         run.out.append(buffer, n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(dir + "/err");
-    std::stringstream s;
-    s << err.rdbuf();
-    run.err = s.str();
-    std::system(("rm -rf '" + dir + "'").c_str());
+    run.err = ReadText(dir / "err");
     return run;
 }
 
@@ -55,11 +53,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-// Named after this process: CTest runs the tests of this file side by side,
-// and a file they shared would be rewritten under another test's feet.
+// In a folder of this process: CTest runs the tests of this file side by
+// side, and a file they shared would be rewritten under another test's feet.
 std::string TempFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary) << text;
+    static const ScratchFolder folder("diradev-tool-input");
+    const std::string path = folder / name;
+    WriteText(path, text);
     return path;
 }
 
