@@ -27,14 +27,6 @@
 namespace diradev::test {
 namespace {
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 std::optional<TUser> User() {
     std::string why;
     std::optional<TUser> user = UnprivilegedUser(why);
