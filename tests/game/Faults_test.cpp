@@ -27,14 +27,6 @@
 namespace diradev::test {
 namespace {
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 std::optional<TUser> User() {
     std::string why;
     std::optional<TUser> user = UnprivilegedUser(why);
@@ -188,13 +180,13 @@ TEST_F(ConfigFaultTest, AFileWithoutReadPermissionFailsClearly) {
     });
 }
 
-TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessage) {
+TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessageAfterTheFilesName) {
     struct Case {
         const char* text;
         const char* message; // empty: any message
     } cases[] = {
-        {"", "List index out of bounds (0)"},
-        {"\r\n\t ", "List index out of bounds (0)"},
+        {"", "brconfig.xml: List index out of bounds (0)"},
+        {"\r\n\t ", "brconfig.xml: List index out of bounds (0)"},
         {"plain words, no markup", ""},
         {"\x89PNG\r\n\x1a\n", ""},
     };

@@ -25,15 +25,6 @@ class ListFileTest : public GameFixture {
     }
 
     std::string Path(const std::string& name) { return m_folder + "Lances/" + name; }
-
-    // The names in the folder, to see that a failed save leaves no scrap behind.
-    std::vector<std::string> FolderEntries(const std::string& folder) {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(folder))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
 };
 
 TEST_F(ListFileTest, ReadCountsConvertsOldNumbers) {

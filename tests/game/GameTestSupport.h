@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace diradev::test {
 
@@ -49,6 +51,16 @@ inline const char* const SmallData = R"xml(<brontar ver="1">
   </fig>
 </brontar>
 )xml";
+
+// The names in the folder, sorted, to see that a failed save leaves no scrap
+// behind.
+inline std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 // A game on SmallData (or other data) stored in Game, its lists in a fresh folder.
 class GameFixture : public ::testing::Test {

@@ -15,8 +15,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
-const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
 const char* const kXrandr = "/usr/bin/xrandr";
 
 class SaverOnTwoMonitors : public ::testing::Test {

@@ -12,10 +12,6 @@
 
 namespace diradev::test {
 
-const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
-const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
-const char* const kDialogTitle = "Quillmark: Brontar Screen Saver 3\\.05";
-
 class SaverOnX : public ::testing::Test {
   protected:
     void SetUp() override {

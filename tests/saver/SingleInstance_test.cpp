@@ -4,6 +4,7 @@
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/StartTogether.h"
 
 #include <gtest/gtest.h>
 
@@ -39,46 +40,11 @@ char Finding() {
     return AnotherInstanceRunning() ? 'A' : 'N';
 }
 
-// Runs that start together: each forked child waits until the pipe closes,
-// runs the guard, reports its finding and stays alive until all have
-// reported. The user ids, when given, are taken up first (as root).
+// Runs that start together, each reporting what its guard found; the user
+// ids, when given, are taken up first (as root).
 std::string StartTogether(int runs, const std::function<void()>& prepare = {}) {
-    int start[2], answers[2], done[2];
-    if (pipe(start) != 0 || pipe(answers) != 0 || pipe(done) != 0)
-        return "pipe";
-    std::vector<pid_t> children;
-    for (int i = 0; i < runs; ++i) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(start[1]);
-            close(done[1]);
-            if (prepare)
-                prepare();
-            char c;
-            if (read(start[0], &c, 1) != 0)
-                _exit(2);
-            char finding = Finding();
-            if (write(answers[1], &finding, 1) != 1)
-                _exit(3);
-            (void)!read(done[0], &c, 1);
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    close(start[0]);
-    close(done[0]);
-    close(answers[1]);
-    close(start[1]);
-    std::string got;
-    char c;
-    while (static_cast<int>(got.size()) < runs && read(answers[0], &c, 1) == 1)
-        got += c;
-    close(done[1]);
-    close(answers[0]);
-    for (pid_t pid : children)
-        waitpid(pid, nullptr, 0);
-    std::sort(got.begin(), got.end());
-    return got;
+    return test::StartTogether(
+        runs, [](const test::TAnswer& answer) { answer(Finding()); }, prepare);
 }
 
 class SingleInstanceTest : public ::testing::Test {

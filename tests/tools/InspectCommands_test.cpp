@@ -1,7 +1,6 @@
 // The inspection subcommands of diradev-tool, run as a user runs them.
+#include "RunTool.h"
 #include "game/brconsts.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,33 +16,6 @@
 namespace {
 
 using namespace diradev::test;
-
-struct TRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with the arguments (each quoted for the shell) in a scratch folder.
-TRun RunTool(const std::vector<std::string>& args) {
-    const ScratchFolder dir("diradev-tool");
-    std::string command = "cd '" + dir.Path() + "' && '" DIRADEV_TOOL_PATH "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    command += " 2>'" + dir / "err" + "'";
-    TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadText(dir / "err");
-    return run;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
