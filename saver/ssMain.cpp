@@ -283,6 +283,9 @@ void TScrnFrm::FormShow(TComponent&) {
     FDeltaY = NonZeroStep();
     FCard = CreateStatCard();
     m_cardAlive = FCard->Alive();
+    // The card goes only with this window; closed on its own (another
+    // client closed or destroyed its window), it takes the run with it.
+    FCard->OnClose = [this](TComponent&, TCloseAction&) { Close(); };
     FCard->ShowFigure(PickRandomFigure(), true);
 
     QSize area = AreaSize();
@@ -328,6 +331,40 @@ void TScrnFrm::FormActivate(TComponent&) {
     SetWindowState(wsMaximized);
     Widget()->grabKeyboard();
     CoverScreens();
+    FollowScreens();
+    if (FCard)
+        FCard->BringToFront();
+}
+
+void TScrnFrm::FollowScreens() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto changed = [this] { Guarded([this] { ScreensChanged(); }); };
+    auto watch = [this, changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, Widget(), changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(app, &QGuiApplication::screenAdded, Widget(), [watch, changed](QScreen* s) {
+        watch(s);
+        changed();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, Widget(), changed);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, Widget(), changed);
+}
+
+void TScrnFrm::ScreensChanged() {
+    // In a Wayland session the compositor keeps a full-screen window on its
+    // output, and the covers follow the screens themselves.
+    if (!m_covering || OnWayland())
+        return;
+    // Without a window manager nothing keeps a maximised window at the size
+    // of the screen. The card's drift area is the screen's size, asked for
+    // every tick.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && Widget()->geometry() != primary->geometry())
+        Widget()->setGeometry(primary->geometry());
+    RemoveCovers();
+    CoverScreens();
     if (FCard)
         FCard->BringToFront();
 }
@@ -353,6 +390,13 @@ void TScrnFrm::CoverScreens() {
         cover->show();
         m_covers.emplace_back(cover);
     }
+}
+
+void TScrnFrm::RemoveCovers() {
+    for (auto& cover : m_covers)
+        delete cover.data();
+    m_covers.clear();
+    m_outputCovers.reset();
 }
 
 TformFigureStats* TScrnFrm::CreateStatCard() {
@@ -493,13 +537,11 @@ void TScrnFrm::FormHide(TComponent&) {
         ShowCursor(true);
     if (Widget())
         Widget()->releaseKeyboard();
-    for (auto& cover : m_covers)
-        delete cover.data();
-    m_covers.clear();
-    m_outputCovers.reset();
+    RemoveCovers();
     m_covering = false;
     // At the application's end the card may have gone before this form.
     if (FCard && !m_cardAlive.expired() && !FCard->Destroying()) {
+        FCard->OnClose = nullptr;
         FCard->Close();
         FCard->Release();
     }

@@ -69,6 +69,9 @@ class TScrnFrm : public TForm {
     // The host window's id as the daemon writes it, for messages.
     std::string HostName() const;
     void CoverScreens();
+    void RemoveCovers();
+    void FollowScreens();
+    void ScreensChanged();
     void FollowHost();
     void HostChanged();
     // A pointer position on the desktop: the first one known starts the

@@ -6,7 +6,7 @@
 #include "card/PictureCache.h"
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

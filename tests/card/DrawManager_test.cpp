@@ -8,7 +8,7 @@
 #include "game/DrawManagerFactory.h"
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

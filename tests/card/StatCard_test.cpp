@@ -10,7 +10,7 @@
 #include <thread>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
