@@ -162,7 +162,10 @@ void TformFigureStats::ShowFigure(const RefPtr<IFigure>& figure, bool force) {
         });
         FillFigure(figure, newNumber, currentNumber);
     }
-    Repaint();
+    // The whole card at once: one paint on the next turn of the loop takes
+    // every change of the page together, instead of a paint now and another
+    // for what the page still queued.
+    Invalidate();
 }
 
 void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,
