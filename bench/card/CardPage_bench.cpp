@@ -165,8 +165,9 @@ void BM_DecodeCardBackground(benchmark::State& state) {
 BENCHMARK(BM_DecodeCardBackground)->Unit(benchmark::kMicrosecond);
 
 int CountMode(int argc, char** argv) {
-    const bool known = argc == 4 && (!std::strcmp(argv[2], "page") ||
-                                     !std::strcmp(argv[2], "cold") || !std::strcmp(argv[2], "jpeg"));
+    const bool known =
+        argc == 4 && (!std::strcmp(argv[2], "page") || !std::strcmp(argv[2], "cold") ||
+                      !std::strcmp(argv[2], "jpeg"));
     if (!known) {
         std::fprintf(stderr, "usage: CardPage_bench --count page|cold|jpeg TIMES\n");
         return 2;
