@@ -2,21 +2,17 @@
 # its headers are staged as links under <build>/include/<target>/<folder>/, so
 # that "platform/Files.h" resolves for a target that links diradev_platform
 # and for no other. Nothing puts the project root on an include path.
-# diradev_stage_headers(<target> DIR <dir> [RECURSE] [SCOPE PUBLIC|INTERFACE|PRIVATE])
+# diradev_stage_headers(<target> DIR <dir> [SCOPE PUBLIC|INTERFACE|PRIVATE]), once per target.
 function(diradev_stage_headers target)
-  cmake_parse_arguments(S "RECURSE" "DIR;SCOPE" "" ${ARGN})
+  cmake_parse_arguments(S "" "DIR;SCOPE" "" ${ARGN})
   if(NOT S_SCOPE)
     set(S_SCOPE PUBLIC)
   endif()
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${S_DIR}")
   set(stage "${PROJECT_BINARY_DIR}/include/${target}")
-  if(S_RECURSE)
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${S_DIR}" "${S_DIR}/*.h")
-  else()
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${S_DIR}" "${S_DIR}/*.h")
-  endif()
-  # Links left by a header that was removed or moved would still resolve.
-  file(REMOVE_RECURSE "${stage}/${folder}")
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${S_DIR}" "${S_DIR}/*.h")
+  # Links left by a header or folder that was removed or moved would still resolve.
+  file(REMOVE_RECURSE "${stage}")
   foreach(header IN LISTS headers)
     get_filename_component(parent "${stage}/${folder}/${header}" DIRECTORY)
     file(MAKE_DIRECTORY "${parent}")

@@ -137,13 +137,13 @@ bool TSafeStringList::Owns(const TObject* obj) const {
 // The entry lets go of its attachment before the attachment is destroyed, so a
 // destructor that looks at the list never sees a dangling pointer.
 void TSafeStringList::ReleaseAttachment(TEntry& entry) {
-    TObject* old = std::exchange(entry.obj, nullptr);
+    TObject* old = std::exchange(entry.Object, nullptr);
     if (Owns(old))
         Dispose(old);
 }
 
 void TSafeStringList::Attach(size_t at, TObject* obj) {
-    TObject* old = std::exchange(m_entries[at].obj, obj);
+    TObject* old = std::exchange(m_entries[at].Object, obj);
     if (Owns(old))
         Dispose(old);
 }
@@ -156,37 +156,37 @@ void TSafeStringList::AttachValue(int32_t index, std::unique_ptr<TStringListValu
 void TSafeStringList::AppendValue(const std::string& s, std::unique_ptr<TStringListValue> value) {
     CheckRoom();
     m_entries.push_back(TEntry{s, nullptr});
-    m_entries.back().obj = value.release();
+    m_entries.back().Object = value.release();
 }
 
 const TStringListValue* TSafeStringList::ValueAt(int32_t index) const {
-    const TObject* obj = m_entries[CheckIndex(index)].obj;
+    const TObject* obj = m_entries[CheckIndex(index)].Object;
     return IsValueRecord(obj) ? static_cast<const TStringListValue*>(obj) : nullptr;
 }
 
 std::string TSafeStringList::GetItem(int32_t index) {
-    return m_entries[CheckIndex(index)].s;
+    return m_entries[CheckIndex(index)].Text;
 }
 
 void TSafeStringList::SetItem(int32_t index, const std::string& s) {
     size_t at = CheckIndex(index);
-    if (m_freeObjects && m_entries[at].obj) {
-        TObject* old = std::exchange(m_entries[at].obj, nullptr);
-        m_entries[at].s = s;
+    if (m_freeObjects && m_entries[at].Object) {
+        TObject* old = std::exchange(m_entries[at].Object, nullptr);
+        m_entries[at].Text = s;
         Dispose(old);
         return;
     }
-    m_entries[at].s = s;
+    m_entries[at].Text = s;
 }
 
 TObject* TSafeStringList::GetObject(int32_t index) {
-    return m_entries[CheckIndex(index)].obj;
+    return m_entries[CheckIndex(index)].Object;
 }
 
 void TSafeStringList::SetObject(int32_t index, TObject* obj) {
     size_t at = CheckIndex(index);
     // Attaching the object that is already there must not free it first.
-    if (obj == m_entries[at].obj)
+    if (obj == m_entries[at].Object)
         return;
     // A value record belongs to the list that made it: attach a copy, so that
     // no record is ever held (and freed) twice.
@@ -234,11 +234,11 @@ void TSafeStringList::SetInterface(int32_t index, const RefPtr<IInterface>& valu
 std::string TSafeStringList::GetText() {
     size_t total = 0;
     for (const TEntry& e : m_entries)
-        total += e.s.size() + 2;
+        total += e.Text.size() + 2;
     std::string out;
     out.reserve(total);
     for (const TEntry& e : m_entries) {
-        out += e.s;
+        out += e.Text;
         out += "\r\n";
     }
     return out;
@@ -256,20 +256,20 @@ void TSafeStringList::SetText(const std::string& s) {
 }
 
 std::string TSafeStringList::GetCommaText() {
-    if (m_entries.size() == 1 && m_entries[0].s.empty())
+    if (m_entries.size() == 1 && m_entries[0].Text.empty())
         return "\"\"";
     std::string out;
     for (const TEntry& e : m_entries) {
-        if (NeedsQuotes(e.s)) {
+        if (NeedsQuotes(e.Text)) {
             out += '"';
-            for (char c : e.s) {
+            for (char c : e.Text) {
                 if (c == '"')
                     out += '"';
                 out += c;
             }
             out += '"';
         } else {
-            out += e.s;
+            out += e.Text;
         }
         out += ',';
     }
@@ -330,7 +330,7 @@ void TSafeStringList::Insert(int32_t index, const std::string& s) {
 
 void TSafeStringList::Delete(int32_t index) {
     size_t at = CheckIndex(index);
-    TObject* old = std::exchange(m_entries[at].obj, nullptr);
+    TObject* old = std::exchange(m_entries[at].Object, nullptr);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
     if (Owns(old))
         Dispose(old);
@@ -409,15 +409,15 @@ void TSafeStringList::Sort() {
     if (m_entries.size() < SortKeysFrom) {
         QuickSort(0, Count() - 1, [](IStringList& list, int32_t a, int32_t b) {
             auto& self = static_cast<TSafeStringList&>(list);
-            return static_cast<int32_t>(CompareText(self.m_entries[self.CheckIndex(a)].s,
-                                                    self.m_entries[self.CheckIndex(b)].s));
+            return static_cast<int32_t>(CompareText(self.m_entries[self.CheckIndex(a)].Text,
+                                                    self.m_entries[self.CheckIndex(b)].Text));
         });
         return;
     }
     std::vector<std::string> keys;
     keys.reserve(m_entries.size());
     for (const TEntry& e : m_entries)
-        keys.push_back(CompareTextKey(e.s));
+        keys.push_back(CompareTextKey(e.Text));
     QuickSortRange(
         0, Count() - 1,
         [&](int32_t a, int32_t b) {
@@ -440,7 +440,7 @@ void TSafeStringList::CustomSort(const TStringListSortCompare& compare) {
 
 int32_t TSafeStringList::IndexOf(const std::string& s) {
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (CompareText(m_entries[i].s, s) == 0)
+        if (CompareText(m_entries[i].Text, s) == 0)
             return static_cast<int32_t>(i);
     }
     return -1;

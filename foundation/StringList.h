@@ -107,8 +107,8 @@ class TSafeStringList final : public TInterfacedObject<IStringList> {
 
   private:
     struct TEntry {
-        std::string s;
-        TObject* obj = nullptr; // owned as FreeObjects and the record rule say
+        std::string Text;
+        TObject* Object = nullptr; // owned as FreeObjects and the record rule say
     };
 
     size_t CheckIndex(int32_t index) const;

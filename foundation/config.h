@@ -36,8 +36,8 @@ class TPlaceableForm {
 };
 
 struct TScreenSize {
-    int32_t width;
-    int32_t height;
+    int32_t Width;
+    int32_t Height;
 };
 
 // The program installs the size of the primary display; until it does, the

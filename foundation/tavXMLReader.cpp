@@ -554,10 +554,10 @@ void TtavXMLNode::BuildFromTokens() {
         TtavXMLNode* child = tree.NewUnlinkedNode(parent);
         child->m_index = static_cast<uint32_t>(pending.size() - open.back().first);
         pending.push_back(child);
-        char* b = T + t.begin;
-        char* e = b + t.size;
-        if (t.kind == xmldetail::tkOpen) {
-            if (t.breaks) // already trimmed by the tokenizer
+        char* b = T + t.Begin;
+        char* e = b + t.Size;
+        if (t.Kind == xmldetail::tkOpen) {
+            if (t.Breaks) // already trimmed by the tokenizer
                 e = JoinLineBreaks(b, e);
         } else {
             char* slash = e;
@@ -568,7 +568,7 @@ void TtavXMLNode::BuildFromTokens() {
                 child->m_name.Borrow(slash, 1);
                 return child;
             }
-            if (t.breaks)
+            if (t.Breaks)
                 e = JoinLineBreaks(b, e);
         }
         parseTag(child, b, e);
@@ -583,7 +583,7 @@ void TtavXMLNode::BuildFromTokens() {
                 close();
         });
         for (const TXMLToken& t : tokens) {
-            switch (t.kind) {
+            switch (t.Kind) {
             case xmldetail::tkOpen:
                 current = addTagChild(current, t);
                 open.push_back({current, pending.size()});
@@ -598,8 +598,8 @@ void TtavXMLNode::BuildFromTokens() {
                 addTagChild(current, t);
                 break;
             case xmldetail::tkText: {
-                char* b = T + t.begin;
-                char* e = JoinLineBreaks(b, b + t.size);
+                char* b = T + t.Begin;
+                char* e = JoinLineBreaks(b, b + t.Size);
                 current->m_value.Borrow(b,
                                         xmldetail::UnescapeInPlace(b, static_cast<size_t>(e - b)));
                 current->m_valueIsInteger = false;
@@ -608,12 +608,12 @@ void TtavXMLNode::BuildFromTokens() {
                 break;
             }
             case xmldetail::tkCData: {
-                char* b = T + t.begin;
-                char* e = b + t.size;
+                char* b = T + t.Begin;
+                char* e = b + t.Size;
                 if (Find(b, e, '\r') || Find(b, e, '\t'))
-                    current->m_value.Assign(xmldetail::EscapeCData(std::string_view(b, t.size)));
+                    current->m_value.Assign(xmldetail::EscapeCData(std::string_view(b, t.Size)));
                 else
-                    current->m_value.Borrow(b, t.size);
+                    current->m_value.Borrow(b, t.Size);
                 current->m_valueIsInteger = false;
                 current->m_valueInt = 0;
                 current->m_valueKind = vkCData;

@@ -19,10 +19,10 @@ namespace diradev::xmldetail {
 enum TXMLTokenKind : uint8_t { tkOpen, tkClose, tkEmpty, tkText, tkCData };
 
 struct TXMLToken {
-    uint32_t begin;
-    uint32_t size;
-    TXMLTokenKind kind;
-    bool breaks; // may hold a CR or TAB
+    uint32_t Begin;
+    uint32_t Size;
+    TXMLTokenKind Kind;
+    bool Breaks; // may hold a CR or TAB
 };
 
 // A node as the tree's pool holds it: constructed once per slot, released and
@@ -47,10 +47,10 @@ template <class T> class TXMLPool {
     ~TXMLPool() {
         for (size_t c = 0; c < m_chunks.size(); ++c) {
             Chunk& chunk = m_chunks[c];
-            T* end = c + 1 == m_chunks.size() ? m_next : chunk.data + chunk.size;
-            for (T* t = chunk.data; t != end; ++t)
+            T* end = c + 1 == m_chunks.size() ? m_next : chunk.Data + chunk.Size;
+            for (T* t = chunk.Data; t != end; ++t)
                 std::destroy_at(t);
-            std::allocator<T>().deallocate(chunk.data, chunk.size);
+            std::allocator<T>().deallocate(chunk.Data, chunk.Size);
         }
     }
 
@@ -72,16 +72,16 @@ template <class T> class TXMLPool {
 
   private:
     void Grow() {
-        size_t n = m_chunks.empty() ? 64 : std::min<size_t>(m_chunks.back().size * 2, 8192);
+        size_t n = m_chunks.empty() ? 64 : std::min<size_t>(m_chunks.back().Size * 2, 8192);
         m_chunks.reserve(m_chunks.size() + 1);
         m_chunks.push_back({std::allocator<T>().allocate(n), n});
-        m_next = m_chunks.back().data;
+        m_next = m_chunks.back().Data;
         m_end = m_next + n;
     }
 
     struct Chunk {
-        T* data;
-        size_t size;
+        T* Data;
+        size_t Size;
     };
     std::vector<Chunk> m_chunks;
     std::vector<T*> m_free;

@@ -4,6 +4,7 @@
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
 #include "game/FigureDef_BR.h"
+#include "tests/support/FigureQuestions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,20 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < root->ChildCount() && i < 64; ++i) {
             try {
                 RefPtr<IFigure> f = TFigureBR::CreateFromElement(root->Child(i));
-                int32_t clicks = f->GetClickCount();
-                for (int32_t c = -1; c <= clicks + 1 && c < 64; ++c)
-                    for (uint8_t s = 0; s < 9; ++s) {
-                        f->GetDialCell(s, c);
-                        f->GetStatText(c, s);
-                    }
-                for (uint8_t s = 0; s < 9; ++s)
-                    f->GetStatCaption(s);
-                f->GetTitle();
-                f->GetSearchText();
-                f->GetImageCode();
-                f->GetHighlightFontColour();
+                test::AskEveryQuestion(*f);
                 RefPtr<IFigure> copy = f->Clone(nullptr);
-                copy->SetStartClick(clicks / 2);
+                copy->SetStartClick(f->GetClickCount() / 2);
                 try {
                     f->Merge(copy);
                 } catch (const Exception&) {

@@ -2,6 +2,7 @@
 // Checks the round trips the list promises and the line splitting against a
 // plain reference; any inconsistency aborts.
 #include "foundation/StringList.h"
+#include "tests/support/StringLists.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,26 +11,14 @@
 #include <vector>
 
 using namespace diradev;
+using test::Entries;
+using test::ListOf;
 
 namespace {
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "commatext_fuzz: %s\n", what);
     std::abort();
-}
-
-std::vector<std::string> Entries(IStringList& list) {
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < list.Count(); ++i)
-        out.push_back(list.GetItem(i));
-    return out;
-}
-
-RefPtr<IStringList> ListOf(const std::vector<std::string>& items) {
-    RefPtr<IStringList> list = NewStringList();
-    for (const std::string& s : items)
-        list->Add(s);
-    return list;
 }
 
 // Lines end at CR LF, CR or LF; byte 0 ends the text; no empty line after a

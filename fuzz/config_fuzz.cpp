@@ -3,13 +3,14 @@
 // store answers every question, keeps what is written into it, keeps restored
 // placements on the screen, reads the same file again on Reload, and never
 // writes the file.
-#include "ScratchFolder.h"
 #include "core/Exception.h"
 #include "foundation/config.h"
 #include "game/ConfigGameFacts.h"
 #include "game/GlobalSingletons.h"
 #include "game/GlobalSingletons_BR.h"
 #include "platform/Files.h"
+#include "tests/support/FakePlaceableForm.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,22 +31,7 @@ constexpr int32_t ScreenHeight = 768;
     std::abort();
 }
 
-struct TFakeForm final : TPlaceableForm {
-    std::string name = "frmFigureStats";
-    int32_t left = 0, top = 0, width = 0, height = 0, state = 0;
-
-    std::string GetName() const override { return name; }
-    int32_t GetLeft() const override { return left; }
-    int32_t GetTop() const override { return top; }
-    int32_t GetWidth() const override { return width; }
-    int32_t GetHeight() const override { return height; }
-    int32_t GetWindowState() const override { return state; }
-    void SetLeft(int32_t v) override { left = v; }
-    void SetTop(int32_t v) override { top = v; }
-    void SetWidth(int32_t v) override { width = v; }
-    void SetHeight(int32_t v) override { height = v; }
-    void SetWindowState(int32_t v) override { state = v; }
-};
+using TFakeForm = test::TFakePlaceableForm;
 
 void AskEverything(IConfig& config) {
     config.GetDefaultInventory();
@@ -81,9 +67,11 @@ void AskEverything(IConfig& config) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string folder = diradev::fuzz::EnterScratchFolder("config_fuzz");
+    // Corpus folders must be given as absolute paths (CTest does).
+    static test::ScratchFolder folder("config_fuzz");
+    folder.Enter();
     // Names for the colour keys come from the game.
-    Game = MakeRef<TGame>(std::string(folder) + "/");
+    Game = MakeRef<TGame>(folder.Path() + "/");
     LinkConfigToGame(Game);
     SetScreenSizeFunction([] { return TScreenSize{ScreenWidth, ScreenHeight}; });
     return 0;

@@ -4,7 +4,6 @@
 // a failed load keeps the saved text and the modified flag; a loaded list
 // answers everything, survives its changes, and reads back from its own save
 // with the same counts and point limit.
-#include "ScratchFolder.h"
 #include "core/Exception.h"
 #include "foundation/config.h"
 #include "foundation/tavXMLTree.h"
@@ -12,6 +11,7 @@
 #include "game/GameDialogs.h"
 #include "game/GlobalSingletons_BR.h"
 #include "platform/Files.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -67,8 +67,10 @@ void AskEverything(TFigList& list) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string folder = diradev::fuzz::EnterScratchFolder("listfile_fuzz");
-    Folder = std::string(folder) + "/";
+    // Corpus folders must be given as absolute paths (CTest does).
+    static test::ScratchFolder folder("listfile_fuzz");
+    folder.Enter();
+    Folder = folder.Path() + "/";
     for (const char* sub : {"Lances", "BRInventories", "BRTrades"})
         std::filesystem::create_directory(Folder + sub);
     TheGame = MakeRef<TGame>(Folder);

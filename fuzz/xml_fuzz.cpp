@@ -8,7 +8,9 @@
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "platform/Collation.h"
-#include "tests/foundation/XmlReference.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
+#include "tests/support/XmlReference.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,8 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace diradev;
 
@@ -82,16 +82,12 @@ std::string SameTree(const TtavXMLNode* a, const TtavXMLNode* b) {
     return "";
 }
 
-// The file path of the reader (no declaration removal), through a scratch
-// file of this process.
+// The file path of the reader (no declaration removal), through a file in a
+// scratch folder of this process.
 void CheckFilePath(const std::string& text, bool small) {
-    static const std::string path = "/tmp/xml_fuzz_" + std::to_string(::getpid()) + ".xml";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    } else {
-        return;
-    }
+    static const test::ScratchFolder folder("xml_fuzz");
+    static const std::string path = folder / "input.xml";
+    test::WriteText(path, text);
     auto tree = std::make_unique<TtavXMLTree>();
     bool failed = false;
     try {
@@ -102,15 +98,15 @@ void CheckFilePath(const std::string& text, bool small) {
     std::remove(path.c_str());
     if (!small)
         return;
-    std::unique_ptr<xmlref::Node> model;
+    std::unique_ptr<test::xmlref::Node> model;
     try {
-        model = xmlref::FromFileText(text);
+        model = test::xmlref::FromFileText(text);
     } catch (const std::out_of_range&) {
     }
     if (failed != !model)
         Fail("file path: list error differs from the model");
     if (model) {
-        std::string d = xmlref::Diff(*model, *tree);
+        std::string d = test::xmlref::Diff(*model, *tree);
         if (!d.empty())
             Fail("file path: tree differs from the model:", d);
     }
@@ -128,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EListError&) {
         if (small) {
             try {
-                xmlref::FromText(text);
+                test::xmlref::FromText(text);
                 Fail("list error where the model has tokens");
             } catch (const std::out_of_range&) {
             }
@@ -136,13 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (small) {
-        auto model = xmlref::FromText(text);
-        std::string d = xmlref::Diff(*model, *tree);
+        auto model = test::xmlref::FromText(text);
+        std::string d = test::xmlref::Diff(*model, *tree);
         if (!d.empty())
             Fail("tree differs from the model:", d);
         if (tree->FirstChild()) {
             std::string expected;
-            xmlref::Write(*model->children[0], 0, expected);
+            test::xmlref::Write(*model->children[0], 0, expected);
             if (tree->FirstChild()->AsXML() != expected)
                 Fail("output differs from the model");
         }

@@ -27,13 +27,13 @@ inline bool IsStatMarker(int32_t v) {
 
 // Everything needed to paint one cell of the dial.
 struct TDialCell {
-    std::string bitmap;
-    std::string abilityName;
-    std::string valueText;
-    int32_t ability = StatNoValue; // ordinal + 1 of the marked simple ability, or a marker
-    TColour fontColour = colourBlack;
-    TColour backColour = colourWhite;
-    bool circle = false;
+    std::string Bitmap;
+    std::string AbilityName;
+    std::string ValueText;
+    int32_t Ability = StatNoValue; // ordinal + 1 of the marked simple ability, or a marker
+    TColour FontColour = colourBlack;
+    TColour BackColour = colourWhite;
+    bool Circle = false;
 };
 
 class IFigure : public IInterface {

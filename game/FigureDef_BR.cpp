@@ -1,5 +1,6 @@
 #include "game/FigureDef_BR.h"
 
+#include "core/AsciiText.h"
 #include "core/Checked.h"
 #include "core/Exception.h"
 #include "core/IntText.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <limits>
 
 namespace diradev {
@@ -46,24 +46,10 @@ bool IsMarker(int32_t v) {
     return IsStatMarker(v);
 }
 
-// A target or range field of a mech: a text that is no number gives the
-// fallback, a number beyond 32 bits is an error rather than a wrapped value.
+// A target or range field of a mech: a text that is no 32-bit number (a
+// number beyond 32 bits included) gives the fallback, never a wrapped value.
 int32_t MechValue(const std::string& text, int32_t fallback) {
-    int32_t v;
-    switch (ParseInt(text, v)) {
-    case TIntText::itNumber:
-        return v;
-    case TIntText::itNotANumber:
-        return fallback;
-    default:
-        throw ERangeError("Range check error");
-    }
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return StrToIntDef(text, fallback);
 }
 
 // Speed-row icons by mount, for a figure asked without a game.
@@ -216,7 +202,7 @@ bool TFigureBR::IsUnique() {
 }
 
 std::string TFigureBR::GetImageCode() {
-    std::string code = Lower(Fields[3]);
+    std::string code = LowerAscii(Fields[3]);
     if (code.empty())
         return code;
     if (ReleaseIndex == 0)
@@ -334,10 +320,11 @@ void TFigureBR::Recalculate() {
         int64_t p = stats[4];
         int64_t q = stats[5];
         if (t == 2) {
+            // The replacement gives a value also where the row has none.
             if (ex.Contains(saexPrimaryHandToHand))
-                p = 6;
+                p = 6, hasP = true;
             if (ex.Contains(saexSecondaryHandToHand))
-                q = 6;
+                q = 6, hasQ = true;
             if (simple.Contains(saBrawling))
                 p += 1;
             if (ex.Contains(saexSecondaryBrawling))
@@ -440,25 +427,25 @@ TDialCell TFigureBR::GetDialCell(uint8_t stat, int32_t click) {
     if (!HasStat(stat))
         return cell;
     if (click == -1) {
-        cell.bitmap = RowIcon(stat);
+        cell.Bitmap = RowIcon(stat);
         return cell;
     }
     int32_t v = GetStatValue(click, stat);
     if (v == StatNoValue || v == StatEmptyCell)
         return cell;
     if (v == StatEndOfDial) {
-        cell.ability = StatEndOfDial;
+        cell.Ability = StatEndOfDial;
         bool heat = stat >= 6;
-        cell.bitmap = heat ? "radio_bmp" : "skull_bmp";
-        cell.abilityName = heat ? "Shutdown" : "Death";
+        cell.Bitmap = heat ? "radio_bmp" : "skull_bmp";
+        cell.AbilityName = heat ? "Shutdown" : "Death";
         return cell;
     }
-    cell.valueText = std::to_string(v);
+    cell.ValueText = std::to_string(v);
     if (click == 0 && stat >= 6) {
-        cell.bitmap = "green_bmp";
-        cell.fontColour = colourWhite;
+        cell.Bitmap = "green_bmp";
+        cell.FontColour = colourWhite;
     } else {
-        cell.bitmap = "blank_bmp";
+        cell.Bitmap = "blank_bmp";
     }
     const TExhaustiveStatAbilitiesSet& marked =
         ClickExhaustive[CheckedIndex(click, ClickExhaustive.size())];
@@ -467,12 +454,12 @@ TDialCell TFigureBR::GetDialCell(uint8_t stat, int32_t click) {
             continue;
         const TStatAbilitiesExhaustiveDetail& detail = StatAbilitiesExhaustiveDetails[j];
         const TStatMarkDetail& mark = StatMarks[detail.Mark];
-        cell.ability = detail.Ability + 1;
-        cell.bitmap = mark.BitmapName;
-        cell.fontColour = mark.FontColour;
-        cell.backColour = mark.BackColour;
-        cell.circle = mark.Circle;
-        cell.abilityName = StatAbilitiesSimpleDetails[detail.Ability].Caption;
+        cell.Ability = detail.Ability + 1;
+        cell.Bitmap = mark.BitmapName;
+        cell.FontColour = mark.FontColour;
+        cell.BackColour = mark.BackColour;
+        cell.Circle = mark.Circle;
+        cell.AbilityName = StatAbilitiesSimpleDetails[detail.Ability].Caption;
     }
     return cell;
 }

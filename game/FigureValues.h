@@ -38,22 +38,22 @@ class TValueNames {
         size_t mask = m_table.size() - 1;
         for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
             const Slot& e = m_table[i];
-            if (e.slot < 0)
+            if (e.Index < 0)
                 return -1;
-            if (e.name == name)
-                return e.slot;
+            if (e.Name == name)
+                return e.Index;
         }
     }
     int SlotCount() const { return m_slotCount; }
 
   private:
     struct Named {
-        std::string name;
-        int slot;
+        std::string Name;
+        int Index;
     };
     struct Slot {
-        std::string_view name;
-        int slot = -1;
+        std::string_view Name;
+        int Index = -1;
     };
     // Length and three bytes: the names of one kind of element differ there
     // nearly always, and a look-up per value must not cost a loop over every
@@ -70,10 +70,10 @@ class TValueNames {
     // A name added again takes the later slot.
     void Insert(const Named& n) {
         size_t mask = m_table.size() - 1;
-        size_t i = Hash(n.name) & mask;
-        while (m_table[i].slot >= 0 && m_table[i].name != n.name)
+        size_t i = Hash(n.Name) & mask;
+        while (m_table[i].Index >= 0 && m_table[i].Name != n.Name)
             i = (i + 1) & mask;
-        m_table[i] = {n.name, n.slot};
+        m_table[i] = {n.Name, n.Index};
     }
     void Rehash(size_t size) {
         m_table.assign(size, Slot{});

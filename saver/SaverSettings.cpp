@@ -6,6 +6,11 @@
 
 namespace diradev {
 
+namespace {
+int g_pageSeconds = 0;
+bool g_wide = false;
+} // namespace
+
 std::string SaverWebAddress() {
     const char* value = std::getenv("DIRADEV_WEB_ADDRESS");
     if (value && *value)
@@ -15,6 +20,8 @@ std::string SaverWebAddress() {
 
 int SaverPageInterval() {
     constexpr int defaultInterval = 10000;
+    if (g_pageSeconds > 0)
+        return g_pageSeconds * 1000;
     const char* value = std::getenv("DIRADEV_PAGE_INTERVAL_MS");
     if (!value)
         return defaultInterval;
@@ -24,6 +31,18 @@ int SaverPageInterval() {
     if (error != std::errc() || end != last || ms < 100 || ms > defaultInterval)
         return defaultInterval;
     return ms;
+}
+
+void SetSaverPageSeconds(int seconds) {
+    g_pageSeconds = seconds;
+}
+
+bool SaverWideLayout() {
+    return g_wide;
+}
+
+void SetSaverWideLayout(bool wide) {
+    g_wide = wide;
 }
 
 } // namespace diradev

@@ -8,7 +8,9 @@
 #include "platform/Registry.h"
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/QtText.h"
+#include "saver/SaverSettings.h"
 #include "saver/ssMain.h"
 #include "saver/ssSetup.h"
 
@@ -19,6 +21,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 
 namespace diradev {
@@ -26,6 +29,8 @@ namespace diradev {
 TSaverMode SaverMode = smConfigure;
 std::uint32_t ParentWindow = 0;
 TWindowId HostWindow = 0;
+bool DrawOnRoot = false;
+bool OwnWindow = false;
 
 namespace {
 
@@ -65,10 +70,6 @@ std::int32_t StrToInt(const std::string& text) {
     return value;
 }
 
-bool IsOption(const std::string& argument, const char* name) {
-    return argument == std::string("-") + name || argument == std::string("--") + name;
-}
-
 int StandardBox(TSaverBoxKind kind, const std::string& text, const std::string& caption,
                 TWindowId owner) {
     QMessageBox box(kind == sbError ? QMessageBox::Critical : QMessageBox::Information,
@@ -76,7 +77,8 @@ int StandardBox(TSaverBoxKind kind, const std::string& text, const std::string& 
                     kind == sbError ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No));
     if (kind == sbQuestion)
         box.setDefaultButton(QMessageBox::Yes);
-    if (owner && owner <= 0xFFFFFFFFu &&
+    // Only an X connection can take a foreign X window as the box's owner.
+    if (owner && owner <= 0xFFFFFFFFu && OnXServer() &&
         TForeignWindow(static_cast<std::uint32_t>(owner)).IsWindow()) {
         box.winId();
         if (QWindow* own = box.windowHandle()) {
@@ -125,40 +127,109 @@ TWindowId ParseWindowId(const std::string& text) {
     return value;
 }
 
+namespace {
+
+// An option of a display module: its name after one or two dashes.
+bool OptionName(const std::string& argument, std::string& name) {
+    if (argument.size() < 2 || argument[0] != '-')
+        return false;
+    name = argument.substr(argument[1] == '-' ? 2 : 1);
+    return !name.empty();
+}
+
+// Whether an argument is meant as an option (and is an error when unknown),
+// rather than as a Windows switch: two dashes, or one dash before a word.
+// "-s", "-p:1234" and "-/s" stay switches.
+bool LooksLikeOption(const std::string& argument) {
+    if (argument.rfind("--", 0) == 0)
+        return argument.size() > 2;
+    if (argument.size() < 3 || argument[0] != '-')
+        return false;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return letter(argument[1]) && argument[2] != ':';
+}
+
+int ReadPageSeconds(const std::string& option, const std::string& text) {
+    std::int32_t seconds = 0;
+    if (!ReadInt32(text, seconds) || seconds < MinPageSeconds || seconds > MaxPageSeconds)
+        throw EConvertError(option + " takes a whole number of seconds from " +
+                            std::to_string(MinPageSeconds) + " to " +
+                            std::to_string(MaxPageSeconds) + ", not '" + text + "'");
+    return seconds;
+}
+
+} // namespace
+
 TSaverCommand ReadSaverCommandLine(const std::vector<std::string>& arguments,
                                    const char* environment,
                                    const std::function<TWindowId()>& root) {
     TSaverCommand command;
     bool hasEnvironment = environment && *environment;
+    bool wantsRoot = false;
+    std::optional<TWindowId> windowId;
 
-    // The display modules' conventions of XScreenSaver come first.
+    // The options of a display module come first, wherever they stand; what
+    // is left is the Windows command line.
+    std::vector<std::string> rest;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (IsOption(a, "root")) {
-            command.Mode = smRun;
-            command.Host = hasEnvironment ? ParseWindowId(environment) : (root ? root() : 0);
-            if (command.Host == 0)
-                throw EConvertError("There is no root window to draw into");
-            return command;
+        std::string name;
+        if (a != "-h" && (!OptionName(a, name) || !LooksLikeOption(a))) {
+            rest.push_back(a);
+            continue;
         }
-        if (IsOption(a, "window-id")) {
+        auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size())
-                throw EConvertError(a + " needs a window id");
-            command.Mode = smRun;
-            command.Host = ParseWindowId(arguments[i + 1]);
+                throw EConvertError(a + " needs a value");
+            return arguments[++i];
+        };
+        if (a == "-h" || name == "help") {
+            command.Help = true;
             return command;
         }
+        if (name == "version")
+            command.Version = true;
+        else if (name == "root")
+            wantsRoot = true;
+        else if (name == "window-id")
+            windowId = ParseWindowId(value());
+        else if (name == "window")
+            command.OwnWindow = true;
+        else if (name == "page-seconds")
+            command.PageSeconds = ReadPageSeconds(a, value());
+        else if (name == "wide")
+            command.Wide = true;
+        else if (name == "install" || name == "noinstall")
+            ; // colour map choices of other display modules: nothing to do here
+        else
+            throw EConvertError("unknown option " + a + " (diradev --help lists them)");
     }
-    if (hasEnvironment) {
-        command.Mode = smRun;
+    if (command.Version)
+        return command;
+
+    // The window to draw into: the one named, the daemon's or the root
+    // window for -root, a window of our own, the daemon's without options.
+    if (windowId) {
+        command.Host = *windowId;
+    } else if (wantsRoot) {
+        command.Host = hasEnvironment ? ParseWindowId(environment) : (root ? root() : 0);
+        command.Root = !hasEnvironment;
+        if (command.Host == 0)
+            throw EConvertError("There is no root window to draw into");
+    } else if (!command.OwnWindow && hasEnvironment) {
         command.Host = ParseWindowId(environment);
+    }
+    if (command.Host != 0)
+        command.OwnWindow = false;
+    if (command.Host != 0 || command.OwnWindow) {
+        command.Mode = smRun;
         return command;
     }
 
     // Then the Windows switches.
-    if (arguments.empty())
+    if (rest.empty())
         return command;
-    std::string first = Lower(arguments[0]);
+    std::string first = Lower(rest[0]);
     if (first.size() > 1 && first[0] == '/')
         first.erase(0, 1);
     if (first.size() > 1 && first[0] == '-')
@@ -185,22 +256,62 @@ TSaverCommand ReadSaverCommandLine(const std::vector<std::string>& arguments,
     std::string handle;
     if (first.size() > 2 && first[1] == ':')
         handle = first.substr(2);
-    else if (arguments.size() > 1)
-        handle = arguments[1];
+    else if (rest.size() > 1)
+        handle = rest[1];
     else
         handle = first;
     command.Parent = ReadHandle(handle);
     return command;
 }
 
+std::string SaverUsage() {
+    return "Usage: diradev [OPTION]... [SWITCH [WINDOW]]\n"
+           "Floats the stat card of a Brontar figure across a black screen.\n"
+           "\n"
+           "Runs in a window, as screen-saver daemons start their display modules\n"
+           "(any number side by side, one per window):\n"
+           "  --root               draw into $XSCREENSAVER_WINDOW when it is set, else\n"
+           "                       into the root window, behind every other window\n"
+           "  --window-id ID       draw into the X window ID (0x... or decimal)\n"
+           "  --window             draw into a window of its own; closing it ends the run\n"
+           "\n"
+           "Options (for every run):\n"
+           "  --page-seconds N     seconds between two figures, " +
+           std::to_string(MinPageSeconds) + " to " + std::to_string(MaxPageSeconds) + " (default " +
+           std::to_string(DefaultPageSeconds) +
+           ")\n"
+           "  --wide               the wide arrangement of the card\n"
+           "  -h, --help           print this text and end\n"
+           "  --version            print the version and end\n"
+           "Options take one dash or two (-root, --root).\n"
+           "\n"
+           "Windows screen-saver switches (the first argument; one at a time):\n"
+           "  /s                   full screen; a key or moving the pointer ends it\n"
+           "  /p WINDOW, /p:WINDOW, /l WINDOW\n"
+           "                       preview: four lines of text into the X window\n"
+           "                       WINDOW (decimal)\n"
+           "  /c, none, or any other letter\n"
+           "                       the settings dialog\n"
+           "  /a WINDOW            change the screen-saver password\n"
+           "\n"
+           "Started under a name ending in .exe it offers to install itself.\n"
+           "See diradev(6).\n";
+}
+
 void ParseSaverCommandLine() {
     SaverMode = smConfigure;
     HostWindow = 0;
+    DrawOnRoot = false;
+    OwnWindow = false;
     const char* environment = std::getenv("XSCREENSAVER_WINDOW");
     TSaverCommand command = ReadSaverCommandLine(g_arguments, environment, RootWindowId);
     SaverMode = command.Mode;
     ParentWindow = command.Parent;
     HostWindow = command.Host;
+    DrawOnRoot = command.Root;
+    OwnWindow = command.OwnWindow;
+    SetSaverPageSeconds(command.PageSeconds);
+    SetSaverWideLayout(command.Wide);
     if (SaverMode == smSetPassword)
         ChangeSaverPassword();
 }

@@ -1,8 +1,10 @@
 #include "saver/SingleInstance.h"
 
+#include "core/Exception.h"
 #include "platform/NamedMutex.h"
 #include "platform/gui/Forms.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace diradev {
@@ -13,14 +15,26 @@ bool g_another = false;
 } // namespace
 
 void CheckSingleInstance() {
-    if (TNamedMutex::OpenExisting(SaverMutexName)) {
+    g_another = false;
+    std::unique_ptr<TNamedMutex> mutex;
+    try {
+        // Opening an existing one and creating it are one step: two runs
+        // started at the same moment cannot both find none.
+        mutex = std::make_unique<TNamedMutex>(SaverMutexName);
+    } catch (const EFileError& error) {
+        // Anyone could stand in the way of a lock outside the user's private
+        // folder; a saver that refused to run would be theirs to stop.
+        std::fprintf(stderr, "diradev: %s; running without the single-instance guard\n",
+                     error.what());
+        return;
+    }
+    if (mutex->AlreadyExisted()) {
         // The opened handle is not kept.
         g_another = true;
         ApplySingleInstance();
         return;
     }
-    g_another = false;
-    InstanceMutex = std::make_unique<TNamedMutex>(SaverMutexName);
+    InstanceMutex = std::move(mutex);
 }
 
 void ApplySingleInstance() {

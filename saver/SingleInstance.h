@@ -7,9 +7,11 @@ namespace diradev {
 
 inline constexpr const char* SaverMutexName = "Vantor Builder Screen Saver";
 
-// Opens or creates the named mutex. When another instance holds it, the
-// application object (now, or as soon as the entry point makes it) is told
-// never to show its main form and to end at its first loop turn.
+// Opens or creates the named mutex, in one step. When another instance holds
+// it, the application object (now, or as soon as the entry point makes it) is
+// told never to show its main form and to end at its first loop turn. When no
+// private lock can be had, a line on standard error says so and the run goes
+// on without the guard.
 void CheckSingleInstance();
 // Closes the mutex if this process holds it.
 void ReleaseSingleInstance();

@@ -10,20 +10,26 @@
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/MouseCapture.h"
 #include "platform/gui/NativeWindow.h"
+#include "platform/gui/OutputCovers.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/WindowSystem.h"
 #include "saver/SaverCard.h"
 #include "saver/SaverGame.h"
 #include "saver/SaverSettings.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/SingleInstance.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -67,7 +73,37 @@ void FillBlackByServer(QWidget* window) {
         window->setUpdatesEnabled(false);
 }
 
+// Where a pointer event at `local` in `window` lies on the desktop. A
+// Wayland client learns no global position: each of the run's windows
+// fills its screen, so the screen's place stands for the window's.
+QPoint DesktopPosition(QWindow* window, QPoint local) {
+    if (window && window->screen())
+        return window->screen()->geometry().topLeft() + local;
+    return local;
+}
+
 } // namespace
+
+// The pointer entering one of the run's windows: on Wayland the first
+// position the run learns, which no motion event may bring.
+class TScrnFrm::EnterWatch : public QObject {
+  public:
+    explicit EnterWatch(TScrnFrm* form) : m_form(form) {}
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Enter && receiver->isWindowType()) {
+            auto* enter = static_cast<QEnterEvent*>(event);
+            QPoint at =
+                DesktopPosition(static_cast<QWindow*>(receiver), enter->position().toPoint());
+            Guarded([&] { m_form->PointerAt(at); });
+        }
+        return false;
+    }
+
+  private:
+    TScrnFrm* m_form;
+};
 
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b) {
     if (a <= b)
@@ -84,12 +120,20 @@ TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
     SetBorderIcons(0);
     SetColor(clBlack);
     SetCaption("ScrnFrm");
-    if (SaverMode == smRun && !Embedded())
+    if (FullScreen())
         // Past the window manager: the saver places itself over the whole
         // screen, and no panel of a desktop stays above it.
         Widget()->setWindowFlag(Qt::X11BypassWindowManagerHint, true);
     SetBounds(192, 0, 579, 704);
     SetClientSize(579, 704);
+    if (Windowed()) {
+        // An ordinary window for trying the saver out: framed, and of a
+        // size that leaves the desktop around it.
+        SetBorderStyle(bsSizeable);
+        SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+        SetClientSize(std::max(320, ScreenWidth() * 3 / 4), std::max(240, ScreenHeight() * 3 / 4));
+        SetPosition(poScreenCenter);
+    }
 
     tmrMove = TComponent::Create<TTimer>(this);
     tmrMove->SetName("tmrMove");
@@ -117,9 +161,25 @@ bool TScrnFrm::Embedded() const {
     return SaverMode == smRun && HostWindow != 0;
 }
 
+bool TScrnFrm::Windowed() const {
+    return SaverMode == smRun && HostWindow == 0 && OwnWindow;
+}
+
+bool TScrnFrm::FullScreen() const {
+    return SaverMode == smRun && HostWindow == 0 && !OwnWindow;
+}
+
+std::string TScrnFrm::HostName() const {
+    char name[32];
+    std::snprintf(name, sizeof name, "0x%llx", static_cast<unsigned long long>(HostWindow));
+    return name;
+}
+
 QSize TScrnFrm::AreaSize() const {
     if (Embedded())
         return m_hostSize;
+    if (Windowed())
+        return QSize(ClientWidth(), ClientHeight());
     return QSize(ScreenWidth(), ScreenHeight());
 }
 
@@ -128,11 +188,19 @@ void TScrnFrm::FormCreate(TComponent&) {
     SetCaption(title);
     Application().SetTitle(title);
 
+    if (Windowed())
+        // Only a window among others: no screen saver runs, input is the
+        // window manager's, and its close box ends the run.
+        return;
     if (SaverMode == smRun) {
         SetScreenSaverRunning(true);
         if (Embedded()) {
             // The daemon owns the input and ends the run with a signal.
             m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
+            // Nothing to draw into would leave a process running for ever
+            // that nobody sees.
+            if (!m_host->IsWindow())
+                throw Exception("There is no window " + HostName() + " to draw into");
             // The host reports its changes: no question to the server each tick.
             m_host->WatchChanges();
             if (m_host->ConnectionFd() >= 0) {
@@ -146,7 +214,10 @@ void TScrnFrm::FormCreate(TComponent&) {
             SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
             return;
         }
-        SetCapture(Widget());
+        // A Wayland client cannot grab the pointer; its windows cover
+        // every screen instead.
+        if (!OnWayland())
+            SetCapture(Widget());
         ShowCursor(false);
         return;
     }
@@ -194,8 +265,15 @@ void TScrnFrm::DrawPreview() {
 }
 
 void TScrnFrm::FormShow(TComponent&) {
-    FStartPoint = GetCursorPos();
-    if (!Embedded()) {
+    // On Wayland the pointer's place is unknown until it meets one of our
+    // windows; the tolerance counts from there.
+    m_startKnown = !OnWayland();
+    FStartPoint = m_startKnown ? GetCursorPos() : QPoint();
+    if (FullScreen() && !m_startKnown) {
+        m_enterWatch = std::make_unique<EnterWatch>(this);
+        QCoreApplication::instance()->installEventFilter(m_enterWatch.get());
+    }
+    if (FullScreen()) {
         m_hook = TComponent::Create<TApplicationEvents>(this);
         m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
         ShowCursor(false);
@@ -205,11 +283,14 @@ void TScrnFrm::FormShow(TComponent&) {
     FDeltaY = NonZeroStep();
     FCard = CreateStatCard();
     m_cardAlive = FCard->Alive();
+    // The card goes only with this window; closed on its own (another
+    // client closed or destroyed its window), it takes the run with it.
+    FCard->OnClose = [this](TComponent&, TCloseAction&) { Close(); };
     FCard->ShowFigure(PickRandomFigure(), true);
 
     QSize area = AreaSize();
-    if (Embedded()) {
-        // Sized to the host from the start, so the card's own size bounds it.
+    if (!FullScreen()) {
+        // Sized to the window from the start, so the card's own size bounds it.
         FCard->SetBounds(rr(0, area.width() - FCard->Width()),
                          rr(0, area.height() - FCard->Height()), FCard->Width(), FCard->Height());
     } else {
@@ -218,13 +299,20 @@ void TScrnFrm::FormShow(TComponent&) {
     }
     FCard->Show();
     FCard->BringToFront();
+    if (Embedded()) {
+        // A host that went before the card could be shown is the caller's
+        // error, as a host that was never there.
+        if (!m_host->IsWindow())
+            throw Exception("The window " + HostName() + " went away before the first figure");
+        m_pageShown = true;
+    }
 
     tmrMove->SetInterval(25);
     tmrMove->SetEnabled(true);
     tmrPage->SetEnabled(true);
 
     QTimer::singleShot(0, Widget(), [this] {
-        if (Embedded())
+        if (!FullScreen())
             // Nothing but black around the card: the server paints what it
             // uncovers.
             LeaveBlackToServer(Widget());
@@ -236,18 +324,56 @@ void TScrnFrm::FormShow(TComponent&) {
 }
 
 void TScrnFrm::FormActivate(TComponent&) {
-    if (Embedded() || m_covering || !Visible())
+    if (!FullScreen() || m_covering || !Visible())
         return;
     m_covering = true;
     // Maximised: the borderless window covers the primary screen.
     SetWindowState(wsMaximized);
     Widget()->grabKeyboard();
     CoverScreens();
+    FollowScreens();
+    if (FCard)
+        FCard->BringToFront();
+}
+
+void TScrnFrm::FollowScreens() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto changed = [this] { Guarded([this] { ScreensChanged(); }); };
+    auto watch = [this, changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, Widget(), changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(app, &QGuiApplication::screenAdded, Widget(), [watch, changed](QScreen* s) {
+        watch(s);
+        changed();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, Widget(), changed);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, Widget(), changed);
+}
+
+void TScrnFrm::ScreensChanged() {
+    // In a Wayland session the compositor keeps a full-screen window on its
+    // output, and the covers follow the screens themselves.
+    if (!m_covering || OnWayland())
+        return;
+    // Without a window manager nothing keeps a maximised window at the size
+    // of the screen. The card's drift area is the screen's size, asked for
+    // every tick.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && Widget()->geometry() != primary->geometry())
+        Widget()->setGeometry(primary->geometry());
+    RemoveCovers();
+    CoverScreens();
     if (FCard)
         FCard->BringToFront();
 }
 
 void TScrnFrm::CoverScreens() {
+    if (OnWayland()) {
+        m_outputCovers = std::make_unique<TOutputCovers>();
+        return;
+    }
     QScreen* primary = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == primary)
@@ -266,10 +392,18 @@ void TScrnFrm::CoverScreens() {
     }
 }
 
+void TScrnFrm::RemoveCovers() {
+    for (auto& cover : m_covers)
+        delete cover.data();
+    m_covers.clear();
+    m_outputCovers.reset();
+}
+
 TformFigureStats* TScrnFrm::CreateStatCard() {
     TformFigureStats* card = NewStatCard();
     card->SetScaled(false);
-    card->SetWideLayout(false);
+    // The saver's arrangement, unless --wide asks for the planner's.
+    card->SetWideLayout(SaverWideLayout());
     card->SetFormStyle(fsStayOnTop);
     card->SetBorderIcons(0);
     card->SetBorderWidth(0);
@@ -303,6 +437,8 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
 void TScrnFrm::FollowHost() {
     QRect host = m_host->WindowRect();
     if (host.isEmpty()) {
+        if (!m_pageShown)
+            throw Exception("The window " + HostName() + " went away before the first figure");
         // The daemon took its window away: nothing left to draw into.
         Close();
         return;
@@ -340,23 +476,30 @@ void TScrnFrm::tmrMoveTimer(TComponent&) {
 void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     switch (msg.message) {
     case WM_MOUSEMOVE: {
-        // Once maximised the form's client coordinates are screen
+        // On X, once maximised the form's client coordinates are screen
         // coordinates; adding its origin keeps that true for a move taken
         // before, and messages of other windows bring the screen position.
-        int x = msg.pt.x();
-        int y = msg.pt.y();
-        if (msg.form == this) {
-            QPoint origin = Widget()->geometry().topLeft();
-            // Signed words: with the capture a pointer left of or above the
-            // window (another monitor) gives negative client coordinates.
-            auto l = static_cast<std::uint32_t>(msg.lParam);
-            x = static_cast<std::int16_t>(l & 0xFFFFu) + origin.x();
-            y = static_cast<std::int16_t>(l >> 16) + origin.y();
-        }
-        if (std::abs(x - FStartPoint.x()) > 10 || std::abs(y - FStartPoint.y()) > 10)
-            Close();
+        // On Wayland each window of the run fills its screen.
+        // Signed words: with the capture a pointer left of or above the
+        // window (another monitor) gives negative client coordinates.
+        auto l = static_cast<std::uint32_t>(msg.lParam);
+        QPoint local(static_cast<std::int16_t>(l & 0xFFFFu), static_cast<std::int16_t>(l >> 16));
+        QPoint at = msg.pt;
+        if (OnWayland())
+            at = DesktopPosition(msg.window, local);
+        else if (msg.form == this)
+            at = local + Widget()->geometry().topLeft();
+        PointerAt(at);
         break;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // The Wayland idle daemons take a click for the user's return, and
+        // their resume commands expect the saver gone with it.
+        if (OnWayland())
+            Close();
+        break;
     case WM_KEYDOWN:
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -368,7 +511,21 @@ void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     }
 }
 
+void TScrnFrm::PointerAt(QPoint at) {
+    if (!m_startKnown) {
+        FStartPoint = at;
+        m_startKnown = true;
+        return;
+    }
+    if (std::abs(at.x() - FStartPoint.x()) > 10 || std::abs(at.y() - FStartPoint.y()) > 10)
+        Close();
+}
+
 void TScrnFrm::FormHide(TComponent&) {
+    if (m_enterWatch) {
+        QCoreApplication::instance()->removeEventFilter(m_enterWatch.get());
+        m_enterWatch.reset();
+    }
     if (m_hook) {
         m_hook->OnMessage = nullptr;
         m_hook->Free();
@@ -376,16 +533,15 @@ void TScrnFrm::FormHide(TComponent&) {
     }
     tmrMove->SetEnabled(false);
     tmrPage->SetEnabled(false);
-    if (!Embedded())
+    if (FullScreen())
         ShowCursor(true);
     if (Widget())
         Widget()->releaseKeyboard();
-    for (auto& cover : m_covers)
-        delete cover.data();
-    m_covers.clear();
+    RemoveCovers();
     m_covering = false;
     // At the application's end the card may have gone before this form.
     if (FCard && !m_cardAlive.expired() && !FCard->Destroying()) {
+        FCard->OnClose = nullptr;
         FCard->Close();
         FCard->Release();
     }
@@ -393,12 +549,13 @@ void TScrnFrm::FormHide(TComponent&) {
 }
 
 void TScrnFrm::FormDestroy(TComponent&) {
-    if (SaverMode != smRun)
+    if (SaverMode != smRun || Windowed())
         return;
     SetScreenSaverRunning(false);
     if (Embedded())
         return;
-    ReleaseCapture();
+    if (!OnWayland())
+        ReleaseCapture();
     ShowCursor(true);
 }
 

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QSocketNotifier;
@@ -50,7 +51,8 @@ class TScrnFrm : public TForm {
         FDeltaX = dx;
         FDeltaY = dy;
     }
-    // The area the card drifts over: the primary screen, or the host window.
+    // The area the card drifts over: the primary screen, the host window or
+    // the client area of our own window.
     QSize AreaSize() const;
 
   private:
@@ -58,10 +60,24 @@ class TScrnFrm : public TForm {
     RefPtr<IFigure> PickRandomFigure();
     TformFigureStats* CreateStatCard();
     void DrawPreview();
+    // Inside a window of the caller's (-window-id, --root, the daemon's).
     bool Embedded() const;
+    // In an ordinary window of its own (-window).
+    bool Windowed() const;
+    // The full-screen run of /s, which takes the input.
+    bool FullScreen() const;
+    // The host window's id as the daemon writes it, for messages.
+    std::string HostName() const;
     void CoverScreens();
+    void RemoveCovers();
+    void FollowScreens();
+    void ScreensChanged();
     void FollowHost();
     void HostChanged();
+    // A pointer position on the desktop: the first one known starts the
+    // tolerance, a later one beyond it ends the run.
+    void PointerAt(QPoint at);
+    class EnterWatch;
 
     QPoint FStartPoint;
     TformFigureStats* FCard = nullptr;
@@ -73,7 +89,12 @@ class TScrnFrm : public TForm {
     std::unique_ptr<TForeignWindow> m_host;
     std::unique_ptr<QSocketNotifier> m_hostWatch;
     QSize m_hostSize;
+    // The first figure is on show in the host window.
+    bool m_pageShown = false;
     std::vector<QPointer<QWidget>> m_covers;
+    std::unique_ptr<TOutputCovers> m_outputCovers;
+    std::unique_ptr<EnterWatch> m_enterWatch;
+    bool m_startKnown = false;
 };
 
 // The saver window when it is the main form.

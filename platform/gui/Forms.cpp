@@ -419,7 +419,8 @@ void TForm::ShowWindow() {
     // owner window, as the framework's windows do.
     TApplication* app = TApplication::Instance();
     QWidget* owner = (app && app->MainForm() != this) ? app->OwnerWindow() : nullptr;
-    if (w->parentWidget() != owner) {
+    // A form drawn inside another widget (EmbedInWindow on Wayland) stays there.
+    if (w->isWindow() && w->parentWidget() != owner) {
         QRect g = WindowGeometry();
         m_place.reset();
         m_structureStopped = false;

@@ -70,10 +70,10 @@ class ParagraphMetrics {
         const qreal tabs = option.tabStopDistance();
         ++m_clock;
         for (Entry& e : m_entries)
-            if (e.hash == hash && e.width == width && e.dpi == dpi && e.last == last &&
-                e.tabs == tabs && e.text == paragraph && e.font == fontKey) {
-                e.used = m_clock;
-                return e.heights;
+            if (e.Hash == hash && e.Width == width && e.Dpi == dpi && e.Last == last &&
+                e.Tabs == tabs && e.Text == paragraph && e.Font == fontKey) {
+                e.Used = m_clock;
+                return e.Heights;
             }
         Entry* slot;
         if (m_entries.size() < Capacity) {
@@ -81,27 +81,27 @@ class ParagraphMetrics {
         } else {
             slot =
                 &*std::min_element(m_entries.begin(), m_entries.end(),
-                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
+                                   [](const Entry& a, const Entry& b) { return a.Used < b.Used; });
             *slot = Entry();
         }
         *slot = {hash,  paragraph, fontKey,
                  dpi,   last,      tabs,
                  width, m_clock,   Measure(paragraph, last, font, option, width)};
-        return slot->heights;
+        return slot->Heights;
     }
 
   private:
     static constexpr size_t Capacity = 128;
     struct Entry {
-        size_t hash = 0;
-        QString text;
-        QString font;
-        int dpi = 0;
-        bool last = false;
-        qreal tabs = 0;
-        qreal width = 0;
-        uint64_t used = 0;
-        std::vector<qreal> heights;
+        size_t Hash = 0;
+        QString Text;
+        QString Font;
+        int Dpi = 0;
+        bool Last = false;
+        qreal Tabs = 0;
+        qreal Width = 0;
+        uint64_t Used = 0;
+        std::vector<qreal> Heights;
     };
 
     static std::vector<qreal> Measure(const QString& paragraph, bool last, const QFont& font,

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
 class PictureFolderFaultTest : public CardTest {};
@@ -63,4 +63,4 @@ TEST_F(PictureFolderFaultTest, AFolderNamedLikeThePictureIsAClearError) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test

@@ -15,7 +15,7 @@
 #include <fstream>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

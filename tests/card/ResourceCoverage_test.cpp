@@ -18,7 +18,7 @@
 #include <vector>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
@@ -123,12 +123,12 @@ TEST_F(ResourceCoverageTest, EveryNameTheCardFormsExists) {
         for (int32_t r = -1; r <= figure->GetClickCount(); ++r)
             for (int j = 0; j < StatCount; ++j) {
                 const TDialCell cell = figure->GetDialCell(static_cast<uint8_t>(j), r);
-                missing.Bitmap(cell.bitmap, number, r < 0 ? "dial header" : "dial cell");
-                if (!cell.bitmap.empty())
-                    cellBitmaps.insert(cell.bitmap);
-                if (cell.ability >= 1 && cell.ability <= StatAbilitiesSimpleCount)
+                missing.Bitmap(cell.Bitmap, number, r < 0 ? "dial header" : "dial cell");
+                if (!cell.Bitmap.empty())
+                    cellBitmaps.insert(cell.Bitmap);
+                if (cell.Ability >= 1 && cell.Ability <= StatAbilitiesSimpleCount)
                     missing.Named(
-                        Game->GetAbilityBitmapName(static_cast<uint8_t>(cell.ability - 1)), number,
+                        Game->GetAbilityBitmapName(static_cast<uint8_t>(cell.Ability - 1)), number,
                         "dial ability hint");
             }
     }

@@ -1,8 +1,8 @@
 // Entity decoding and encoding, CDATA escapes, declaration removal and line
 // normalisation: the one-pass forms against the format's replace-all rules.
+#include "XmlFixture.h"
 #include "foundation/tavXMLTreeInternal.h"
-#include "tests/foundation/XmlFixture.h"
-#include "tests/foundation/XmlReference.h"
+#include "tests/support/XmlReference.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 using namespace diradev;
 using namespace diradev::xmldetail;
-using xmltest::XmlTest;
+using diradev::test::XmlTest;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(XmlEntities, UnescapeTable) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UnescapeText(c.in), c.out) << c.in;
-        EXPECT_EQ(xmlref::UnescapeText(c.in), c.out) << c.in;
+        EXPECT_EQ(test::xmlref::UnescapeText(c.in), c.out) << c.in;
     }
 }
 
@@ -55,7 +55,7 @@ TEST(XmlEntities, EscapeTable) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeText(c.in), c.out) << c.in;
-        EXPECT_EQ(xmlref::EscapeText(c.in), c.out) << c.in;
+        EXPECT_EQ(test::xmlref::EscapeText(c.in), c.out) << c.in;
     }
 }
 
@@ -78,17 +78,19 @@ TEST(XmlEntities, RandomTextsMatchTheReplaceAllRules) {
         int n = static_cast<int>(rng() % 16);
         for (int i = 0; i < n; ++i)
             s += pieces[rng() % std::size(pieces)];
-        ASSERT_EQ(UnescapeText(s), xmlref::UnescapeText(s)) << ::testing::PrintToString(s);
-        ASSERT_EQ(EscapeText(s), xmlref::EscapeText(s)) << ::testing::PrintToString(s);
-        ASSERT_EQ(EscapeCData(s), xmlref::EscapeCData(s)) << ::testing::PrintToString(s);
-        ASSERT_EQ(UnescapeCData(s), xmlref::UnescapeCData(s)) << ::testing::PrintToString(s);
-        ASSERT_EQ(RemoveDeclarations(s), xmlref::RemoveDeclarations(s))
+        ASSERT_EQ(UnescapeText(s), test::xmlref::UnescapeText(s)) << ::testing::PrintToString(s);
+        ASSERT_EQ(EscapeText(s), test::xmlref::EscapeText(s)) << ::testing::PrintToString(s);
+        ASSERT_EQ(EscapeCData(s), test::xmlref::EscapeCData(s)) << ::testing::PrintToString(s);
+        ASSERT_EQ(UnescapeCData(s), test::xmlref::UnescapeCData(s)) << ::testing::PrintToString(s);
+        ASSERT_EQ(RemoveDeclarations(s), test::xmlref::RemoveDeclarations(s))
             << ::testing::PrintToString(s);
-        ASSERT_EQ(NormalizeSpace(s), xmlref::NormalizeSpace(s)) << ::testing::PrintToString(s);
+        ASSERT_EQ(NormalizeSpace(s), test::xmlref::NormalizeSpace(s))
+            << ::testing::PrintToString(s);
         std::string z = s;
         if (rng() % 4 == 0)
             z.insert(rng() % (z.size() + 1), 1, '\0');
-        ASSERT_EQ(NormalizeLines(z), xmlref::NormalizeLines(z)) << ::testing::PrintToString(z);
+        ASSERT_EQ(NormalizeLines(z), test::xmlref::NormalizeLines(z))
+            << ::testing::PrintToString(z);
     }
 }
 
@@ -119,7 +121,8 @@ TEST(XmlEntities, LineCheckFindsEveryStrayLineEnd) {
             t[at] = t[at] == '\r' ? '\n' : t[at] == '\n' ? '\r' : 'x';
             break;
         }
-        ASSERT_EQ(NormalizeLines(t), xmlref::NormalizeLines(t)) << ::testing::PrintToString(t);
+        ASSERT_EQ(NormalizeLines(t), test::xmlref::NormalizeLines(t))
+            << ::testing::PrintToString(t);
     }
 }
 
@@ -136,7 +139,7 @@ TEST(XmlEntities, DeclarationRemovalTable) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RemoveDeclarations(c.in), c.out) << c.in;
-        EXPECT_EQ(xmlref::RemoveDeclarations(c.in), c.out) << c.in;
+        EXPECT_EQ(test::xmlref::RemoveDeclarations(c.in), c.out) << c.in;
     }
 }
 

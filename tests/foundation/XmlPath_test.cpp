@@ -1,14 +1,14 @@
 // Looking things up in the XML tree: paths, children, siblings, attributes,
 // and changing the tree.
+#include "XmlFixture.h"
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
-#include "tests/foundation/XmlFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace diradev;
-using xmltest::Dump;
-using xmltest::XmlTest;
+using diradev::test::Dump;
+using diradev::test::XmlTest;
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The reader of the XML tree: tokenizer, builder and tag parser, malformed
 // input, files, and large documents.
+#include "XmlFixture.h"
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
-#include "tests/foundation/XmlFixture.h"
-#include "tests/foundation/XmlReference.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
+#include "tests/support/XmlReference.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 using namespace diradev;
-using xmltest::Dump;
-using xmltest::XmlTest;
+using diradev::test::Dump;
+using diradev::test::XmlTest;
 
 namespace {
 
@@ -80,8 +80,8 @@ TEST_P(ReadCaseTest, BuildsTheExpectedTree) {
     const ReadCase& c = GetParam();
     Parse(c.text);
     EXPECT_EQ(Dump(*tree), c.tree);
-    auto model = xmlref::FromText(c.text);
-    EXPECT_EQ(xmlref::Diff(*model, *tree), "");
+    auto model = test::xmlref::FromText(c.text);
+    EXPECT_EQ(test::xmlref::Diff(*model, *tree), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadCaseTest, ::testing::ValuesIn(kReadCases),
@@ -127,9 +127,9 @@ TEST(XmlReaderModel, RandomTextsMatchThePlainModel) {
             text += pieces[rng() % std::size(pieces)];
         if (rng() % 10 == 0)
             text.insert(rng() % (text.size() + 1), 1, '\0');
-        std::unique_ptr<xmlref::Node> model;
+        std::unique_ptr<test::xmlref::Node> model;
         try {
-            model = xmlref::FromText(text);
+            model = test::xmlref::FromText(text);
         } catch (const std::out_of_range&) {
         }
         std::unique_ptr<TtavXMLTree> t;
@@ -140,10 +140,10 @@ TEST(XmlReaderModel, RandomTextsMatchThePlainModel) {
         ASSERT_EQ(!model, !t) << "text: " << ::testing::PrintToString(text);
         if (!model)
             continue;
-        ASSERT_EQ(xmlref::Diff(*model, *t), "") << "text: " << ::testing::PrintToString(text);
+        ASSERT_EQ(test::xmlref::Diff(*model, *t), "") << "text: " << ::testing::PrintToString(text);
         if (t->FirstChild()) {
             std::string expected;
-            xmlref::Write(*model->children[0], 0, expected);
+            test::xmlref::Write(*model->children[0], 0, expected);
             ASSERT_EQ(t->FirstChild()->AsXML(), expected)
                 << "text: " << ::testing::PrintToString(text);
         }
@@ -154,19 +154,12 @@ TEST(XmlReaderModel, RandomTextsMatchThePlainModel) {
 
 class XmlFileTest : public XmlTest {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("xmltree_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& content) {
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << content;
+        std::string path = dir / name;
+        test::WriteText(path, content);
         return path;
     }
-    std::filesystem::path dir;
+    test::ScratchFolder dir{"xmltree"};
 };
 
 TEST_F(XmlFileTest, LoadFromFileKeepsTheDeclarationAsAnElement) {
@@ -174,7 +167,7 @@ TEST_F(XmlFileTest, LoadFromFileKeepsTheDeclarationAsAnElement) {
     std::string path = Write("d.xml", text);
     auto t = TtavXMLTree::CreateFromFile(path);
     EXPECT_EQ(Dump(*t), "root(?xml{version=1.0,encoding=windows-1252}(doc(a)))");
-    EXPECT_EQ(xmlref::Diff(*xmlref::FromFileText(text), *t), "");
+    EXPECT_EQ(test::xmlref::Diff(*test::xmlref::FromFileText(text), *t), "");
     EXPECT_EQ(Dump(*TtavXMLTree::CreateFromText(text)), "root(doc(a))");
 }
 
@@ -187,7 +180,7 @@ TEST_F(XmlFileTest, LoadFromFileReplacesTheContent) {
 
 TEST_F(XmlFileTest, MissingFileFailsAndLeavesTheTreeAsItWas) {
     Parse("<keep a=\"1\"/>");
-    std::string missing = (dir / "missing.xml").string();
+    std::string missing = dir / "missing.xml";
     try {
         tree->LoadFromFile(missing);
         FAIL() << "no error";

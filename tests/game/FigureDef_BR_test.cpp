@@ -3,11 +3,15 @@
 #include "FakeGame.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
+#include "game/FigureListDef.h"
+#include "tests/support/FigureQuestions.h"
 
+#include <clocale>
 #include <sstream>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
@@ -63,12 +67,12 @@ TEST_F(GameFigure, DialValuesThatAreNotIntegersHaveNoValue) {
     EXPECT_EQ(f->GetStatValue(0, 4), StatNoValue);
     EXPECT_EQ(f->GetStatValue(0, 0), INT32_MIN);
     TDialCell cell = f->GetDialCell(2, 0);
-    EXPECT_EQ(cell.bitmap, "");
-    EXPECT_EQ(cell.valueText, "");
-    EXPECT_EQ(cell.abilityName, "");
-    EXPECT_EQ(cell.ability, StatNoValue);
-    EXPECT_EQ(cell.backColour, colourWhite);
-    EXPECT_FALSE(cell.circle);
+    EXPECT_EQ(cell.Bitmap, "");
+    EXPECT_EQ(cell.ValueText, "");
+    EXPECT_EQ(cell.AbilityName, "");
+    EXPECT_EQ(cell.Ability, StatNoValue);
+    EXPECT_EQ(cell.BackColour, colourWhite);
+    EXPECT_FALSE(cell.Circle);
 }
 
 TEST_F(GameFigure, TokensMarkTheirClickAndRow) {
@@ -78,22 +82,22 @@ TEST_F(GameFigure, TokensMarkTheirClickAndRow) {
     EXPECT_FALSE(f->GetClickAbilities(0).Contains(saJumpJets));
 
     TDialCell jets = f->GetDialCell(1, 1);
-    EXPECT_EQ(jets.bitmap, "blue_bmp");
-    EXPECT_EQ(jets.fontColour, colourWhite);
-    EXPECT_EQ(jets.backColour, TColour::FromHexRGB(0x0000FF));
-    EXPECT_FALSE(jets.circle);
-    EXPECT_EQ(jets.abilityName, "Jump Jets");
-    EXPECT_EQ(jets.ability, saJumpJets + 1);
-    EXPECT_EQ(jets.valueText, "8");
+    EXPECT_EQ(jets.Bitmap, "blue_bmp");
+    EXPECT_EQ(jets.FontColour, colourWhite);
+    EXPECT_EQ(jets.BackColour, TColour::FromHexRGB(0x0000FF));
+    EXPECT_FALSE(jets.Circle);
+    EXPECT_EQ(jets.AbilityName, "Jump Jets");
+    EXPECT_EQ(jets.Ability, saJumpJets + 1);
+    EXPECT_EQ(jets.ValueText, "8");
 
     TDialCell once = f->GetDialCell(1, 2);
-    EXPECT_EQ(once.bitmap, "bluecircle_bmp");
-    EXPECT_TRUE(once.circle);
+    EXPECT_EQ(once.Bitmap, "bluecircle_bmp");
+    EXPECT_TRUE(once.Circle);
 
     TDialCell plain = f->GetDialCell(2, 1);
-    EXPECT_EQ(plain.bitmap, "blank_bmp");
-    EXPECT_EQ(plain.ability, StatNoValue);
-    EXPECT_EQ(plain.valueText, "7");
+    EXPECT_EQ(plain.Bitmap, "blank_bmp");
+    EXPECT_EQ(plain.Ability, StatNoValue);
+    EXPECT_EQ(plain.ValueText, "7");
 }
 
 TEST_F(GameFigure, AnyNonEmptyTokenValueCountsAndUnknownTokensAreIgnored) {
@@ -132,39 +136,39 @@ TEST_F(GameFigure, DialCellsCarryTheMarkOfEveryToken) {
                  "=\"5\" primaryoverheat=\"5\" " + std::string(d.Token) + "=\"True\"/></fig>");
         TDialCell cell = f->GetDialCell(d.Row, 0);
         const TStatMarkDetail& mark = StatMarks[d.Mark];
-        EXPECT_EQ(cell.bitmap, mark.BitmapName) << d.Token;
-        EXPECT_EQ(cell.fontColour, mark.FontColour) << d.Token;
-        EXPECT_EQ(cell.backColour, mark.BackColour) << d.Token;
-        EXPECT_EQ(cell.circle, mark.Circle) << d.Token;
-        EXPECT_EQ(cell.ability, d.Ability + 1) << d.Token;
-        EXPECT_EQ(cell.abilityName, StatAbilitiesSimpleDetails[d.Ability].Caption) << d.Token;
-        EXPECT_EQ(cell.valueText, "5");
+        EXPECT_EQ(cell.Bitmap, mark.BitmapName) << d.Token;
+        EXPECT_EQ(cell.FontColour, mark.FontColour) << d.Token;
+        EXPECT_EQ(cell.BackColour, mark.BackColour) << d.Token;
+        EXPECT_EQ(cell.Circle, mark.Circle) << d.Token;
+        EXPECT_EQ(cell.Ability, d.Ability + 1) << d.Token;
+        EXPECT_EQ(cell.AbilityName, StatAbilitiesSimpleDetails[d.Ability].Caption) << d.Token;
+        EXPECT_EQ(cell.ValueText, "5");
     }
 }
 
 TEST_F(GameFigure, ALaterOrdinalOverridesAnEarlierOneOnTheSameCell) {
     RefPtr<IFigure> f = Read(R"(<fig num="D001"><stats attack="9" saexrepair="True"
         saexcommand="True"/></fig>)");
-    EXPECT_EQ(f->GetDialCell(2, 0).abilityName, "Command");
+    EXPECT_EQ(f->GetDialCell(2, 0).AbilityName, "Command");
 }
 
 TEST_F(GameFigure, TheEndOfTheDialOfANonMech) {
     RefPtr<IFigure> f = Read(Foot3);
     TDialCell death = f->GetDialCell(1, 3);
-    EXPECT_EQ(death.ability, StatEndOfDial);
-    EXPECT_EQ(death.bitmap, "skull_bmp");
-    EXPECT_EQ(death.abilityName, "Death");
-    EXPECT_EQ(death.valueText, "");
+    EXPECT_EQ(death.Ability, StatEndOfDial);
+    EXPECT_EQ(death.Bitmap, "skull_bmp");
+    EXPECT_EQ(death.AbilityName, "Death");
+    EXPECT_EQ(death.ValueText, "");
     EXPECT_EQ(f->GetStatValue(3, 0), StatNoValue);
     EXPECT_EQ(f->GetStatValue(3, 5), StatEndOfDial);
     EXPECT_EQ(f->GetStatValue(3, 6), StatNoValue);
-    EXPECT_EQ(f->GetDialCell(0, 3).bitmap, "");
-    EXPECT_EQ(f->GetDialCell(0, 3).ability, StatNoValue);
+    EXPECT_EQ(f->GetDialCell(0, 3).Bitmap, "");
+    EXPECT_EQ(f->GetDialCell(0, 3).Ability, StatNoValue);
     TDialCell none = f->GetDialCell(5, 0);
-    EXPECT_EQ(none.bitmap, "");
-    EXPECT_EQ(none.ability, StatNoValue);
-    EXPECT_EQ(f->GetDialCell(1, 4).ability, StatNoValue);
-    EXPECT_EQ(f->GetDialCell(1, -2).ability, StatNoValue);
+    EXPECT_EQ(none.Bitmap, "");
+    EXPECT_EQ(none.Ability, StatNoValue);
+    EXPECT_EQ(f->GetDialCell(1, 4).Ability, StatNoValue);
+    EXPECT_EQ(f->GetDialCell(1, -2).Ability, StatNoValue);
     EXPECT_THROW(f->GetDialCell(9, 0), ERangeError);
 }
 
@@ -182,16 +186,16 @@ TEST_F(GameFigure, AMechShutsDownAtItsFirstClickWithoutOverheat) {
     for (uint8_t s = 6; s <= 8; ++s)
         EXPECT_EQ(f->GetStatValue(4, s), StatEndOfDial);
     TDialCell shutdown = f->GetDialCell(6, 4);
-    EXPECT_EQ(shutdown.bitmap, "radio_bmp");
-    EXPECT_EQ(shutdown.abilityName, "Shutdown");
-    EXPECT_EQ(shutdown.ability, StatEndOfDial);
+    EXPECT_EQ(shutdown.Bitmap, "radio_bmp");
+    EXPECT_EQ(shutdown.AbilityName, "Shutdown");
+    EXPECT_EQ(shutdown.Ability, StatEndOfDial);
     TDialCell start = f->GetDialCell(6, 0);
-    EXPECT_EQ(start.bitmap, "green_bmp");
-    EXPECT_EQ(start.fontColour, colourWhite);
-    EXPECT_EQ(start.valueText, "0");
-    EXPECT_EQ(f->GetDialCell(7, 1).bitmap, "blank_bmp");
-    EXPECT_EQ(f->GetDialCell(5, 5).bitmap, "skull_bmp");
-    EXPECT_EQ(f->GetDialCell(8, 5).ability, StatNoValue);
+    EXPECT_EQ(start.Bitmap, "green_bmp");
+    EXPECT_EQ(start.FontColour, colourWhite);
+    EXPECT_EQ(start.ValueText, "0");
+    EXPECT_EQ(f->GetDialCell(7, 1).Bitmap, "blank_bmp");
+    EXPECT_EQ(f->GetDialCell(5, 5).Bitmap, "skull_bmp");
+    EXPECT_EQ(f->GetDialCell(8, 5).Ability, StatNoValue);
     EXPECT_EQ(f->GetFieldText(26), "2");
 }
 
@@ -235,20 +239,50 @@ TEST_F(GameFigure, TargetsAndRangesOfMechsAndOthers) {
     EXPECT_EQ(Read(R"(<fig num="D001" vents="3"/>)")->GetFieldText(26), "");
 }
 
-TEST_F(GameFigure, AMechNumberBeyondThirtyTwoBitsIsInvalidData) {
-    for (const char* field : {"primarytargets", "secondaryrangemin", "primaryrangemax"}) {
-        std::string xml = std::string(R"(<fig num="F001" name="Colossus" mount="Mech" )") + field +
-                          R"(="4294967296"/>)";
-        try {
-            Read(xml);
-            FAIL() << field;
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), "Invalid data for Colossus");
-        }
+// A number beyond 32 bits in a target or range field of a mech is, like any
+// text that is no number, the fall-back: one such value must not stop the
+// whole master list.
+TEST_F(GameFigure, AMechNumberBeyondThirtyTwoBitsTakesTheFallBack) {
+    struct Case {
+        const char* values;
+        const char* targets;
+        const char* rangeMin;
+        const char* rangeMax;
+    } cases[] = {
+        {R"(primarytargets="4294967296")", "", "", ""},
+        {R"(primarytargets="4294967296" secondarytargets="2")", "2", "", ""},
+        {R"(secondaryrangemin="-99999999999" primaryrangemin="3")", "", "3", ""},
+        {R"(primaryrangemax="2147483648" secondaryrangemax="8")", "", "", "8"},
+        {R"(primaryrangemax="-2147483649")", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        RefPtr<IFigure> f =
+            Read(std::string(R"(<fig num="F001" name="Colossus" mount="Mech" )") + c.values + "/>");
+        EXPECT_EQ(f->GetFieldText(17), c.targets) << c.values;
+        EXPECT_EQ(f->GetFieldText(18), c.rangeMin) << c.values;
+        EXPECT_EQ(f->GetFieldText(19), c.rangeMax) << c.values;
     }
     // The same value on a figure that is no mech is copied as it stands.
     EXPECT_EQ(Read(R"(<fig num="F001" primarytargets="4294967296"/>)")->GetFieldText(17),
               "4294967296");
+}
+
+// The saver runs in the user's locale once Qt has set the C library's one; a
+// Turkish locale has no single-byte lower case of "I". The search text and
+// the image code lower only A to Z, the same in every locale.
+TEST_F(GameFigure, NamesAndNumbersLowerTheSameInEveryLocale) {
+    const char* const locales[] = {"tr_TR.UTF-8", "tr_TR.utf8"};
+    bool set = false;
+    for (const char* name : locales)
+        set = set || setlocale(LC_CTYPE, name) != nullptr;
+    if (!set)
+        GTEST_SKIP()
+            << "the locale tr_TR.UTF-8 is not installed (scripts/install-deps.sh makes it)";
+    ScopeExit back([] { setlocale(LC_CTYPE, "C"); });
+    RefPtr<IFigure> f = Read(R"(<fig num="I001" name="IRON Imp" rank="Elite" keywords="IVY"/>)");
+    EXPECT_EQ(f->GetSearchText(), "ivyelite iron imp i001 ");
+    EXPECT_EQ(f->GetImageCode(), "ia001");
+    EXPECT_EQ(ConvertOldFigureNumber("*001Y"), "V001 Young");
 }
 
 TEST_F(GameFigure, LimitedEditionRarity) {
@@ -298,7 +332,7 @@ TEST_F(GameFigure, ArtilleryMissRows) {
     EXPECT_EQ(f->GetFieldText(43), "10-13:5\"");
     EXPECT_EQ(f->GetFieldText(40), ",34,1,,2,56");
     EXPECT_TRUE(f->GetAbilities().Contains(saArtillery));
-    EXPECT_EQ(f->GetDialCell(2, -1).bitmap, "damage_artillery");
+    EXPECT_EQ(f->GetDialCell(2, -1).Bitmap, "damage_artillery");
 
     RefPtr<IFigure> bad = Read(R"(<fig num="D001"><artillery><row min="x" drift="99999999999"/>
         </artillery></fig>)");
@@ -315,9 +349,9 @@ TEST_F(GameFigure, RepairMarksAndClicksToRepair) {
     EXPECT_EQ(f->GetFieldText(29), "2");
     EXPECT_EQ(f->GetFieldText(30), "2");
     TDialCell mark = f->GetDialCell(0, 2);
-    EXPECT_EQ(mark.bitmap, "blackrepair_bmp");
-    EXPECT_EQ(mark.abilityName, "Repair Click");
-    EXPECT_EQ(mark.valueText, "0");
+    EXPECT_EQ(mark.Bitmap, "blackrepair_bmp");
+    EXPECT_EQ(mark.AbilityName, "Repair Click");
+    EXPECT_EQ(mark.ValueText, "0");
 
     RefPtr<IFigure> first = Read(R"(<fig num="D001" clickstorepair="8">
         <stats repairclick="True"/></fig>)");
@@ -401,17 +435,17 @@ TEST_F(GameFigure, RowIconsOfTheHeaderCells) {
     };
     for (const Case& c : cases) {
         TDialCell cell = Read(c.xml)->GetDialCell(c.stat, -1);
-        EXPECT_EQ(cell.bitmap, c.icon) << int(c.stat) << " " << c.xml;
-        EXPECT_EQ(cell.ability, StatNoValue);
-        EXPECT_EQ(cell.valueText, "");
-        EXPECT_EQ(cell.backColour, colourWhite);
+        EXPECT_EQ(cell.Bitmap, c.icon) << int(c.stat) << " " << c.xml;
+        EXPECT_EQ(cell.Ability, StatNoValue);
+        EXPECT_EQ(cell.ValueText, "");
+        EXPECT_EQ(cell.BackColour, colourWhite);
     }
 }
 
 TEST_F(GameFigure, TheSpeedIconWithoutAGame) {
     RefPtr<IFigure> f = Read(R"(<fig num="D001" mount="Tracked"/>)");
     Game.reset();
-    EXPECT_EQ(f->GetDialCell(1, -1).bitmap, "speed_tracked");
+    EXPECT_EQ(f->GetDialCell(1, -1).Bitmap, "speed_tracked");
     Game = game;
 }
 
@@ -474,22 +508,41 @@ TEST_F(GameFigure, BrawlingUnderStatTypeTwoAddsOnePrimaryDamage) {
     EXPECT_EQ(f->GetFieldText(16), "4");
 }
 
-// A row without a value on a click takes no part in the sums of stat types 2
-// and 3: no doubling or adding of the marker, no hand-to-hand 6 for a missing
-// damage value.
+// A row without a value on a click takes no part in the maxima of stat types
+// 2 and 3: doubling or adding to the marker never raises one. The hand-to-hand
+// replacement of stat type 2 still applies, and gives damage 6 on a click
+// without a damage value.
 TEST_F(GameFigure, MarkersTakeNoPartInTheArithmeticOfStatTypesTwoAndThree) {
     const std::string figure = R"(<fig num="F001" mount="Mech">
-      <stats attack="x" saeximprovedtargeting="True" saexprimaryhandtohand="True"
-          saexsecondaryhandtohand="True" saexevade="True" saexcamouflage="True"/>
+      <stats attack="x" saeximprovedtargeting="True" saexevade="True" saexcamouflage="True"/>
       <stats saexprimarypulse="True" saexsecondarypulse="True" saexprimaryrapidstrike="True"
           saexsecondaryrapidstrike="True" saexsecondarybrawling="True"
-          saexprimarybrawling="True"/>
+          saexprimarybrawling="True" saexprimaryflamers="True" saexsecondaryflamers="True"/>
     </fig>)";
     for (uint8_t t : {0, 1, 2, 3}) {
         SetStatType(t);
         RefPtr<IFigure> f = Read(figure);
         for (uint8_t field = 13; field <= 16; ++field)
             EXPECT_EQ(f->GetFieldText(field), "0") << int(t) << " " << int(field);
+    }
+    struct Case {
+        const char* click;
+        const char* damage; // under stat type 2
+    } cases[] = {
+        {R"(saexprimaryhandtohand="True")", "6"},
+        {R"(saexsecondaryhandtohand="True")", "6"},
+        // The additions apply to the replaced value like to any value.
+        {R"(saexprimaryhandtohand="True" saexprimarybrawling="True")", "7"},
+        {R"(saexsecondaryhandtohand="True" saexsecondaryrapidstrike="True")", "12"},
+    };
+    for (const Case& c : cases) {
+        const std::string click =
+            std::string(R"(<fig num="F001" mount="Mech"><stats speed="3" )") + c.click + "/></fig>";
+        for (uint8_t t : {0, 1, 2, 3}) {
+            SetStatType(t);
+            EXPECT_EQ(Read(click)->GetFieldText(16), t == 2 ? c.damage : "0")
+                << int(t) << " " << c.click;
+        }
     }
 }
 
@@ -519,9 +572,9 @@ TEST_F(GameFigure, CloneCopiesDialSetsAndCaptions) {
         for (uint8_t s = 0; s < 9; ++s) {
             EXPECT_EQ(copy->GetStatValue(c, s), original->GetStatValue(c, s));
             TDialCell a = copy->GetDialCell(s, c), b = original->GetDialCell(s, c);
-            EXPECT_EQ(a.bitmap, b.bitmap);
-            EXPECT_EQ(a.abilityName, b.abilityName);
-            EXPECT_EQ(a.valueText, b.valueText);
+            EXPECT_EQ(a.Bitmap, b.Bitmap);
+            EXPECT_EQ(a.AbilityName, b.AbilityName);
+            EXPECT_EQ(a.ValueText, b.ValueText);
         }
     for (int c = 0; c < original->GetClickCount(); ++c)
         EXPECT_EQ(BR(copy).GetClickExhaustive(c), BR(original).GetClickExhaustive(c));
@@ -553,8 +606,8 @@ TEST_F(GameFigure, CloneIntoABlankGameFigureAndADerivedFigure) {
     EXPECT_TRUE(copy->IsDerived());
     EXPECT_EQ(copy->GetClickCount(), 3);
     EXPECT_EQ(copy->GetStatValue(0, 6), -2);
-    EXPECT_EQ(copy->GetDialCell(6, 2).bitmap, "radio_bmp");
-    EXPECT_EQ(copy->GetDialCell(6, 0).bitmap, "green_bmp");
+    EXPECT_EQ(copy->GetDialCell(6, 2).Bitmap, "radio_bmp");
+    EXPECT_EQ(copy->GetDialCell(6, 0).Bitmap, "green_bmp");
     EXPECT_EQ(copy->GetSculpt(), "F050");
     EXPECT_EQ(copy->GetFieldText(10), "3");
     EXPECT_EQ(copy->GetBaseFigure(), base);
@@ -579,18 +632,7 @@ TEST_F(GameFigure, AnyElementGivesAFigure) {
     for (const char* text : texts) {
         RefPtr<IFigure> f;
         ASSERT_NO_THROW(f = Read(text)) << text;
-        for (int c = -1; c <= f->GetClickCount() + 1; ++c)
-            for (uint8_t s = 0; s < 9; ++s) {
-                f->GetDialCell(s, c);
-                f->GetStatText(c, s);
-            }
-        for (uint8_t s = 0; s < 9; ++s)
-            f->GetStatCaption(s);
-        f->GetTitle();
-        f->GetSearchText();
-        f->GetImageCode();
-        f->GetRankAndName();
-        f->GetHighlightBackColour();
+        test::AskEveryQuestion(*f);
         f->Clone(nullptr)->SetStartClick(1);
     }
 }
@@ -605,8 +647,8 @@ TEST_F(GameFigure, AThousandClicks) {
     EXPECT_EQ(f->GetFieldText(10), "1000");
     EXPECT_EQ(f->GetFieldText(13), "999");
     EXPECT_EQ(f->GetFieldText(27), "5");
-    EXPECT_EQ(f->GetDialCell(1, 999).bitmap, "blue_bmp");
-    EXPECT_EQ(f->GetDialCell(1, 1000).bitmap, "skull_bmp");
+    EXPECT_EQ(f->GetDialCell(1, 999).Bitmap, "blue_bmp");
+    EXPECT_EQ(f->GetDialCell(1, 1000).Bitmap, "skull_bmp");
 }
 
 TEST_F(GameFigure, CreateFigureOfTheGameGivesAGameFigure) {

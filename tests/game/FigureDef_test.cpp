@@ -4,7 +4,7 @@
 #include "core/Exception.h"
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
@@ -202,7 +202,7 @@ TEST_F(Record, SetStartClickCutsTheDial) {
     EXPECT_EQ(f->GetFieldText(10), "3");
     EXPECT_EQ(f->GetStatValue(0, 1), 8);
     EXPECT_TRUE(f->GetClickAbilities(1).Contains(saHeavy));
-    EXPECT_EQ(f->GetDialCell(3, 1).abilityName, "Heavy Armor");
+    EXPECT_EQ(f->GetDialCell(3, 1).AbilityName, "Heavy Armor");
     EXPECT_FALSE(f->GetAllAbilities().Contains(saEvade));
 
     RefPtr<IFigure> g = Read(FiveClicks);

@@ -1,6 +1,7 @@
 #include "platform/CopyFile.h"
 
-#include "TestSupport.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(CopyFile, InstallsAProgramThatStaysRunnable) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir / "diradev.exe", "\x7F"
                                    "ELF program bytes");
     chmod((dir / "diradev.exe").c_str(), 0755);
@@ -37,7 +38,7 @@ TEST(CopyFile, InstallsAProgramThatStaysRunnable) {
 }
 
 TEST(CopyFile, FailuresAnswerFalseAndLeaveNothing) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir / "a", "x");
     EXPECT_FALSE(CopyFile(dir / "missing", dir / "b", false));
     EXPECT_FALSE(CopyFile(dir.Path(), dir / "b", false)); // a folder is no file

@@ -1,6 +1,7 @@
 #include "platform/Directories.h"
 
-#include "TestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace diradev::test;
 namespace {
 
 TEST(Directories, WindowsDirectoryFollowsItsSettingsAndExists) {
-    TempDir dir;
+    ScratchFolder dir;
     ScopedEnv env;
     env.Set("DIRADEV_WINDOWS_DIR", dir / "win/");
     EXPECT_EQ(GetWindowsDirectory(), dir / "win");

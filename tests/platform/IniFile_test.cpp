@@ -2,8 +2,10 @@
 
 #include "core/Exception.h"
 
-#include "TestSupport.h"
 #include "platform/Directories.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ class IniWrite : public ::testing::TestWithParam<IniCase> {};
 
 TEST_P(IniWrite, EditsLikeTheProfileFunctions) {
     const IniCase& c = GetParam();
-    TempDir dir;
+    ScratchFolder dir;
     std::string file = dir / "system.ini";
     if (!c.before.empty())
         WriteText(file, c.before);
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(IniFile, InstallEntryLandsInTheWindowsDirectory) {
-    TempDir dir;
+    ScratchFolder dir;
     ScopedEnv env;
     env.Set("DIRADEV_WINDOWS_DIR", dir / "windows");
     TIniFile ini(GetWindowsDirectory() + "/system.ini");
@@ -89,7 +91,7 @@ TEST(IniFile, InstallEntryLandsInTheWindowsDirectory) {
 }
 
 TEST(IniFile, TextsThatWouldBreakTheFileAreRefused) {
-    TempDir dir;
+    ScratchFolder dir;
     std::string file = dir / "system.ini";
     const std::string before = "[System]\r\nk=1\r\n";
     WriteText(file, before);
@@ -106,7 +108,7 @@ TEST(IniFile, TextsThatWouldBreakTheFileAreRefused) {
 }
 
 TEST(IniFile, UnwritableFolderRaisesAndLeavesNoFile) {
-    TempDir dir;
+    ScratchFolder dir;
     EXPECT_THROW(WritePrivateProfileString("s", "k", "v", dir / "missing/system.ini"), EFileError);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }

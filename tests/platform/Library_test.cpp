@@ -1,7 +1,8 @@
 #include "platform/Library.h"
 
-#include "TestSupport.h"
 #include "platform/Directories.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(Library, LoadsBySystemDirectoryAndFindsEntryPoints) {
 }
 
 TEST(Library, MissingFileFailsWithAReason) {
-    TempDir dir;
+    ScratchFolder dir;
     TLibrary lib;
     EXPECT_FALSE(lib.Load(dir / "MPR.DLL"));
     EXPECT_FALSE(lib.Loaded());

@@ -2,12 +2,20 @@
 
 #include "core/Exception.h"
 
-#include "TestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/StartTogether.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace diradev;
 using namespace diradev::test;
@@ -17,7 +25,7 @@ namespace {
 class NamedMutexTest : public ::testing::Test {
   protected:
     void SetUp() override { env.Set("XDG_RUNTIME_DIR", dir.Path()); }
-    TempDir dir;
+    ScratchFolder dir;
     ScopedEnv env;
 };
 
@@ -86,6 +94,39 @@ TEST_F(NamedMutexTest, OwnHandleCountsAndReleaseEndsIt) {
     EXPECT_FALSE(TNamedMutex::OpenExisting(name));
 }
 
+TEST_F(NamedMutexTest, ACreatorLearnsWhetherItExistedAlready) {
+    const std::string name = "Vantor Builder Screen Saver";
+    {
+        TNamedMutex first(name);
+        EXPECT_FALSE(first.AlreadyExisted());
+        TNamedMutex second(name);
+        EXPECT_TRUE(second.AlreadyExisted());
+        Holder other(name);
+        EXPECT_EQ(other.Finish(), 0);
+    }
+    Holder holder(name);
+    TNamedMutex late(name);
+    EXPECT_TRUE(late.AlreadyExisted());
+    EXPECT_EQ(holder.Finish(), 0);
+    TNamedMutex again(name);
+    EXPECT_TRUE(again.AlreadyExisted()) << "late still holds it";
+}
+
+// Many creators at the same moment: the test and the take are one step, so
+// exactly one of them finds that the mutex did not exist.
+TEST_F(NamedMutexTest, OfManyCreatorsAtOnceExactlyOneIsFirst) {
+    constexpr int Creators = 24;
+    for (int round = 0; round < 20; ++round) {
+        const std::string name = "race " + std::to_string(round);
+        const std::string got = StartTogether(Creators, [&](const TAnswer& answer) {
+            TNamedMutex m(name);
+            answer(m.AlreadyExisted() ? 'J' : 'F');
+        });
+        EXPECT_EQ(std::count(got.begin(), got.end(), 'F'), 1) << "round " << round << ": " << got;
+        EXPECT_EQ(std::count(got.begin(), got.end(), 'J'), Creators - 1) << got;
+    }
+}
+
 TEST_F(NamedMutexTest, ChildSeesParentsMutex) {
     TNamedMutex mine("parent held");
     pid_t pid = fork();
@@ -113,12 +154,59 @@ TEST_F(NamedMutexTest, NamesStayInsideTheFolder) {
     EXPECT_THROW(TNamedMutex::LockFilePath(std::string(300, 'a')), EFileError);
 }
 
-TEST_F(NamedMutexTest, FallsBackToTheTemporaryFolderPerUser) {
+TEST_F(NamedMutexTest, FallsBackToAPrivateFolderInTheTemporaryFolder) {
     env.Set("XDG_RUNTIME_DIR", std::nullopt);
     env.Set("TMPDIR", dir.Path());
-    std::string path = TNamedMutex::LockFilePath("m");
-    EXPECT_EQ(path.rfind(dir.Path() + "/diradev-" + std::to_string(geteuid()) + "-", 0), 0u)
-        << path;
+    const std::string folder = dir / ("diradev-" + std::to_string(geteuid()));
+    EXPECT_EQ(TNamedMutex::LockFilePath("m"), folder + "/diradev-mutex-m.lock");
+    EXPECT_FALSE(TNamedMutex::OpenExisting("m"));
+    TNamedMutex m("m");
+    EXPECT_TRUE(TNamedMutex::OpenExisting("m"));
+    struct stat st;
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+}
+
+// Whatever stands in the place of the private folder, the mutex is not
+// made through it: no lock, and nothing made where a link points.
+TEST_F(NamedMutexTest, OnlyAPrivateFolderOfTheUsersOwnIsUsed) {
+    env.Set("XDG_RUNTIME_DIR", std::nullopt);
+    env.Set("TMPDIR", dir.Path());
+    const std::string folder = dir / ("diradev-" + std::to_string(geteuid()));
+    const std::string elsewhere = dir / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder others may enter", [&] { mkdir(folder.c_str(), 0755); }},
+        {"a folder others may write",
+         [&] {
+             mkdir(folder.c_str(), 0700);
+             chmod(folder.c_str(), 01777);
+         }},
+        {"a link to a private folder",
+         [&] {
+             mkdir(elsewhere.c_str(), 0700);
+             symlink(elsewhere.c_str(), folder.c_str());
+         }},
+        {"a file", [&] { test::WriteText(folder, "x"); }},
+        {"a FIFO", [&] { mkfifo(folder.c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_THROW(TNamedMutex("m"), EFileError) << c.what;
+        EXPECT_FALSE(TNamedMutex::OpenExisting("m")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/diradev-mutex-m.lock")) << c.what;
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+    }
+    // A runtime folder that others may enter is passed over for the private one.
+    const std::string runtime = dir / "run";
+    mkdir(runtime.c_str(), 0755);
+    env.Set("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(TNamedMutex::LockFilePath("m"), folder + "/diradev-mutex-m.lock");
     TNamedMutex m("m");
     EXPECT_TRUE(TNamedMutex::OpenExisting("m"));
 }

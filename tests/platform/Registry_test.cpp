@@ -1,6 +1,8 @@
 #include "platform/Registry.h"
 
-#include "TestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ class RegistryTest : public ::testing::Test {
   protected:
     void SetUp() override { env.Set("DIRADEV_REGISTRY", dir / "cfg/registry.ini"); }
     std::string File() const { return dir / "cfg/registry.ini"; }
-    TempDir dir;
+    ScratchFolder dir;
     ScopedEnv env;
 };
 

@@ -1,6 +1,7 @@
 // The screen-saver command line: the Windows switches with their handle
 // forms, and the XScreenSaver conventions read before them.
 #include "core/Exception.h"
+#include "saver/SaverSettings.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/ssMain.h"
 
@@ -111,6 +112,119 @@ TEST(SaverCommandLine, BadWindowIdsAreClearErrors) {
     }
 }
 
+TEST(SaverCommandLine, DisplayModuleOptionsComeBeforeTheSwitches) {
+    struct TOptionCase {
+        std::vector<std::string> args;
+        const char* env;
+        TSaverCommand want;
+    };
+    auto run = [](TWindowId host, bool root = false) {
+        TSaverCommand c;
+        c.Mode = smRun;
+        c.Host = host;
+        c.Root = root;
+        return c;
+    };
+    TSaverCommand help;
+    help.Help = true;
+    TSaverCommand version;
+    version.Version = true;
+    TSaverCommand window;
+    window.Mode = smRun;
+    window.OwnWindow = true;
+    TSaverCommand paged = run(0);
+    paged.PageSeconds = 5;
+    TSaverCommand widePreview;
+    widePreview.Mode = smPreview;
+    widePreview.Parent = 1234;
+    widePreview.Wide = true;
+    TSaverCommand wideHost = run(0x10);
+    wideHost.Wide = true;
+    TSaverCommand slowest = run(0x10);
+    slowest.PageSeconds = MaxPageSeconds;
+    const TOptionCase cases[] = {
+        {{"--help"}, nullptr, help},
+        {{"-h"}, nullptr, help},
+        {{"-help"}, nullptr, help},
+        {{"/s", "-h"}, nullptr, help},
+        {{"--root", "--help"}, "0x99", help},
+        {{"--version"}, nullptr, version},
+        {{"-version", "/s"}, nullptr, version},
+        {{"-window"}, nullptr, window},
+        {{"--window"}, nullptr, window},
+        {{"-window"}, "0x99", window}, // asked for: the daemon's variable does not win
+        {{"--page-seconds", "5", "/s"}, nullptr, paged},
+        {{"/p", "1234", "--wide"}, nullptr, widePreview},
+        {{"--wide", "-window-id", "0x10"}, nullptr, wideHost},
+        {{"-page-seconds", "120", "--window-id", "16"}, nullptr, slowest},
+        // The real root window without the daemon's; the daemon's with it.
+        {{"--root"}, nullptr, run(0x123, true)},
+        {{"--root"}, "0x99", run(0x99)},
+        // An older settings program adds the window after the command.
+        {{"--root", "--window-id", "0x20"}, nullptr, run(0x20)},
+        {{"-window", "-window-id", "0x20"}, nullptr, run(0x20)},
+        {{"-noinstall", "-root"}, "0x99", run(0x99)},
+    };
+    for (const TOptionCase& c : cases) {
+        std::string shown;
+        for (auto& a : c.args)
+            shown += "[" + a + "]";
+        TSaverCommand got = Read(c.args, c.env);
+        EXPECT_EQ(got.Mode, c.want.Mode) << shown;
+        EXPECT_EQ(got.Host, c.want.Host) << shown;
+        EXPECT_EQ(got.Root, c.want.Root) << shown;
+        EXPECT_EQ(got.OwnWindow, c.want.OwnWindow) << shown;
+        EXPECT_EQ(got.Help, c.want.Help) << shown;
+        EXPECT_EQ(got.Version, c.want.Version) << shown;
+        EXPECT_EQ(got.PageSeconds, c.want.PageSeconds) << shown;
+        EXPECT_EQ(got.Wide, c.want.Wide) << shown;
+        EXPECT_EQ(got.Parent, c.want.Parent) << shown;
+        // Only the Windows modes keep one run at a time.
+        EXPECT_EQ(got.SingleInstance(), got.Host == 0 && !got.OwnWindow) << shown;
+    }
+    for (auto args : {std::vector<std::string>{"/s"}, {"/p", "12"}, {"/c"}, {"/a", "1"}, {}})
+        EXPECT_TRUE(Read(args).SingleInstance());
+    for (auto args : {std::vector<std::string>{"--root"}, {"-window-id", "5"}, {"-window"}})
+        EXPECT_FALSE(Read(args).SingleInstance()) << args[0];
+    EXPECT_FALSE(Read({"/s"}, "0x5").SingleInstance());
+}
+
+TEST(SaverCommandLine, BadOptionsAreClearErrors) {
+    struct TBad {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const TBad cases[] = {
+        {{"--page-seconds"}, "--page-seconds needs a value"},
+        {{"--page-seconds", "1"},
+         "--page-seconds takes a whole number of seconds from 2 to 120, not '1'"},
+        {{"-page-seconds", "121"}, "from 2 to 120, not '121'"},
+        {{"--page-seconds", "ten"}, "not 'ten'"},
+        {{"--page-seconds", ""}, "not ''"},
+        {{"--page-seconds", "99999999999"}, "not '99999999999'"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"-fps", "--root"}, "unknown option -fps"},
+        {{"/s", "-zz"}, "unknown option -zz"},
+        {{"--window-id"}, "--window-id needs a value"},
+    };
+    for (const TBad& c : cases) {
+        try {
+            Read(c.args);
+            ADD_FAILURE() << "no error for " << c.args[0];
+        } catch (const EConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SaverCommandLine, UsageNamesEveryModeAndOption) {
+    std::string usage = SaverUsage();
+    for (const char* item :
+         {"--root", "--window-id", "--window ", "--page-seconds", "--wide", "--help", "--version",
+          "/s", "/p", "/c", "/a", "2 to 120", "default 10"})
+        EXPECT_NE(usage.find(item), std::string::npos) << item;
+}
+
 TEST(SaverCommandLine, ParseStoresTheGlobalsAndStartsFromConfigure) {
     unsetenv("XSCREENSAVER_WINDOW");
     SetSaverArguments({"/p:99"});
@@ -130,6 +244,17 @@ TEST(SaverCommandLine, ParseStoresTheGlobalsAndStartsFromConfigure) {
     unsetenv("XSCREENSAVER_WINDOW");
     ParseSaverCommandLine();
     EXPECT_EQ(HostWindow, 0u);
+    SetSaverArguments({"--page-seconds", "7", "--wide", "-window"});
+    ParseSaverCommandLine();
+    EXPECT_EQ(SaverMode, smRun);
+    EXPECT_TRUE(OwnWindow);
+    EXPECT_EQ(SaverPageInterval(), 7000);
+    EXPECT_TRUE(SaverWideLayout());
+    SetSaverArguments({"/s"});
+    ParseSaverCommandLine();
+    EXPECT_FALSE(OwnWindow);
+    EXPECT_EQ(SaverPageInterval(), 10000);
+    EXPECT_FALSE(SaverWideLayout());
 }
 
 TEST(SaverCommandLine, DefaultApplicationTitle) {

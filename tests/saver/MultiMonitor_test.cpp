@@ -5,114 +5,38 @@
 // The server shares the current console rather than taking a console of its
 // own, so a run on a desktop does not switch away from it.
 #include "XTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 namespace fs = std::filesystem;
 
-const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
-const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
-const char* const kXorg = "/usr/lib/xorg/Xorg";
-const char* const kDummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
 const char* const kXrandr = "/usr/bin/xrandr";
-
-const char* const kXorgConfig = R"(Section "Device"
-    Identifier "card"
-    Driver "dummy"
-    VideoRam 65536
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 5.0-1000.0
-    VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "card"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual 2048 768
-    EndSubSection
-EndSection
-)";
-
-// Xorg with the dummy driver, two 1024x768 monitors: DUMMY0 (primary) at the
-// left, DUMMY1 at its right.
-class TTwoMonitorServer {
-  public:
-    explicit TTwoMonitorServer(const fs::path& dir) {
-        fs::create_directories(dir / "conf.d");
-        std::ofstream(dir / "xorg.conf") << kXorgConfig;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_server = TChild({kXorg, "-displayfd", std::to_string(fds[1]), "-config",
-                           (dir / "xorg.conf").string(), "-configdir", (dir / "conf.d").string(),
-                           "-logfile", (dir / "xorg.log").string(), "-nolisten", "tcp", "-noreset",
-                           "-sharevts", "-novtswitch", "-keeptty"},
-                          {}, {}, (dir / "xorg.out").string());
-        close(fds[1]);
-        std::string number = ReadDisplayNumber(fds[0]);
-        close(fds[0]);
-        if (number.empty()) {
-            m_why = "Xorg did not start: " + ReadText(dir / "xorg.out");
-            return;
-        }
-        m_name = ":" + number;
-        WaitFor([&] { return (m_display = XOpenDisplay(m_name.c_str())) != nullptr; }, 20000);
-        if (!m_display) {
-            m_why = "cannot connect to " + m_name;
-            return;
-        }
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        if (!Xrandr({"--addmode", "DUMMY1", "1024x768"}) ||
-            !Xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"}) ||
-            !Xrandr({"--output", "DUMMY0", "--primary"}))
-            m_why = "xrandr cannot switch the second output on";
-    }
-    ~TTwoMonitorServer() {
-        if (m_display)
-            XCloseDisplay(m_display);
-        m_server.Signal(SIGTERM);
-        if (!m_server.Wait(5000))
-            m_server.Signal(SIGKILL);
-    }
-    // Empty when the server is up with both monitors, else why not.
-    const std::string& Why() const { return m_why; }
-    const std::string& Name() const { return m_name; }
-    Display* Dpy() const { return m_display; }
-    Window Root() const { return DefaultRootWindow(m_display); }
-
-  private:
-    bool Xrandr(std::vector<std::string> args) {
-        args.insert(args.begin(), kXrandr);
-        TChild child(args, {{"DISPLAY", m_name}});
-        return child.Wait(20000) == std::optional<int>(0);
-    }
-
-    TChild m_server;
-    std::string m_name;
-    std::string m_why;
-    Display* m_display = nullptr;
-};
 
 class SaverOnTwoMonitors : public ::testing::Test {
   protected:
     void SetUp() override {
         if (geteuid() != 0)
             GTEST_SKIP() << "Xorg with the dummy driver needs root here";
-        for (const char* file : {kXorg, kDummyDriver, kXrandr})
-            if (access(file, R_OK) != 0)
-                GTEST_SKIP() << "no " << file << " on this machine";
-        m_x = std::make_unique<TTwoMonitorServer>(m_tmp / "xorg");
-        if (!m_x->Why().empty())
-            GTEST_SKIP() << m_x->Why();
+        // Xorg with the dummy driver, two 1024x768 monitors: DUMMY0 (primary)
+        // at the left, DUMMY1 at its right.
+        TXServerCommand xorg = XorgDummy(m_tmp / "xorg", 2048, 768);
+        xorg.needs.push_back(kXrandr);
+        if (std::string missing = xorg.Missing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        try {
+            m_x = std::make_unique<TXServer>(xorg);
+        } catch (const std::runtime_error& e) {
+            GTEST_SKIP() << e.what();
+        }
+        if (!Xrandr({"--addmode", "DUMMY1", "1024x768"}) ||
+            !Xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"}) ||
+            !Xrandr({"--output", "DUMMY0", "--primary"}))
+            GTEST_SKIP() << "xrandr cannot switch the second output on";
         MovePointer(Dpy(), 500, 400);
     }
     void TearDown() override {
@@ -123,6 +47,12 @@ class SaverOnTwoMonitors : public ::testing::Test {
     Display* Dpy() const { return m_x->Dpy(); }
     Window Root() const { return m_x->Root(); }
     std::string Log() const { return m_tmp / "saver.log"; }
+
+    bool Xrandr(std::vector<std::string> args) {
+        args.insert(args.begin(), kXrandr);
+        TChild child(args, {{"DISPLAY", m_x->Name()}});
+        return child.Wait(20000) == std::optional<int>(0);
+    }
 
     TChild StartSaver() {
         std::map<std::string, std::string> env = SaverEnvironment(m_tmp.Path(), m_x->Name());
@@ -142,8 +72,8 @@ class SaverOnTwoMonitors : public ::testing::Test {
         return found;
     }
 
-    test::TempDir m_tmp;
-    std::unique_ptr<TTwoMonitorServer> m_x;
+    ScratchFolder m_tmp;
+    std::unique_ptr<TXServer> m_x;
 };
 
 TEST_F(SaverOnTwoMonitors, SecondMonitorIsBlackAndTheCardStaysOnThePrimary) {
@@ -184,6 +114,34 @@ TEST_F(SaverOnTwoMonitors, SecondMonitorIsBlackAndTheCardStaysOnThePrimary) {
     MovePointer(Dpy(), 520, 400);
     EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
     EXPECT_TRUE(WindowsCovering(second).empty());
+}
+
+TEST_F(SaverOnTwoMonitors, TheCoversFollowMonitorsSwitchedOnAndOff) {
+    const TRect second{1024, 0, 1024, 768};
+    ASSERT_TRUE(Xrandr({"--output", "DUMMY1", "--off"}));
+    TChild saver = StartSaver();
+    std::optional<Window> card = WaitForWindow(Dpy(), Root(), kCardName);
+    ASSERT_TRUE(card) << "no card";
+    Sleep(500);
+    EXPECT_TRUE(WindowsCovering(second).empty());
+
+    ASSERT_TRUE(Xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"}));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return !WindowsCovering(second).empty() &&
+                   Screenshot(Dpy(), Root()).Count(second, IsBlack) == second.w * second.h;
+        },
+        10000))
+        << "the monitor switched on is not covered";
+    TRect c = WindowRect(Dpy(), *card);
+    EXPECT_LE(c.x + c.w, 1024 + 3) << "the card left the primary monitor";
+
+    ASSERT_TRUE(Xrandr({"--output", "DUMMY1", "--off"}));
+    EXPECT_TRUE(WaitFor([&] { return WindowsCovering(second).empty(); }, 10000))
+        << "a cover stays where no monitor is";
+    EXPECT_TRUE(saver.Running());
+    MovePointer(Dpy(), 520, 400);
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The password change: the system library, its entry point, and the two
 // error texts.
-#include "tests/platform/TestSupport.h"
 #include "platform/Library.h"
 #include "saver/ScreenSaverUtils.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,12 @@ namespace diradev {
 namespace {
 
 using test::ScopedEnv;
-using test::TempDir;
+using test::ScratchFolder;
 
 class PasswordTest : public ::testing::Test {
   protected:
     void UseSystemDir(const std::string& dir) { m_env.Set("DIRADEV_SYSTEM_DIR", dir); }
-    TempDir m_dir;
+    ScratchFolder m_dir;
     ScopedEnv m_env;
 };
 

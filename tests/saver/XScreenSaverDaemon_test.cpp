@@ -3,50 +3,21 @@
 // module is gone a moment later. The daemon refuses to run display modules
 // as root, so as root the test runs it as an unprivileged user of its own.
 #include "XTestSupport.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <sys/stat.h>
 
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 namespace fs = std::filesystem;
-
-constexpr const char* kUser = "diradev-saver";
 
 bool Executable(const char* path) {
     return access(path, X_OK) == 0;
-}
-
-// The user to run the daemon as: ourselves, or when root a system user
-// made for the purpose. Empty with the reason when there is none.
-std::optional<passwd> DaemonUser(std::string& why) {
-    if (geteuid() != 0) {
-        passwd* me = getpwuid(geteuid());
-        if (me)
-            return *me;
-        why = "the current user has no passwd entry";
-        return std::nullopt;
-    }
-    if (!getpwnam(kUser)) {
-        if (!Executable("/usr/sbin/useradd")) {
-            why = "running as root and useradd is missing";
-            return std::nullopt;
-        }
-        TChild add({"/usr/sbin/useradd", "--system", "--no-create-home", "--shell",
-                    "/usr/sbin/nologin", kUser},
-                   {});
-        add.Wait(30000);
-    }
-    passwd* user = getpwnam(kUser);
-    if (!user) {
-        why = std::string("running as root and the user ") + kUser + " cannot be created";
-        return std::nullopt;
-    }
-    return *user;
 }
 
 // The process ids whose executable is `exe` and that have not exited.
@@ -60,8 +31,7 @@ std::vector<pid_t> LiveProcessesOf(const std::string& exe) {
         fs::path target = fs::read_symlink(entry.path() / "exe", ec);
         if (ec || target != exe)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string all((std::istreambuf_iterator<char>(stat)), {});
+        const std::string all = ReadText(entry.path() / "stat");
         auto close = all.rfind(')');
         if (close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'Z')
             continue; // exited, not yet reaped
@@ -77,18 +47,16 @@ class XScreenSaverDaemon : public ::testing::Test {
             !Executable("/usr/bin/xscreensaver-command"))
             GTEST_SKIP() << "Xvfb or xscreensaver is not installed";
         std::string why;
-        std::optional<passwd> user = DaemonUser(why);
+        std::optional<TUser> user = UnprivilegedUser(why);
         if (!user)
             GTEST_SKIP() << "cannot run the XScreenSaver daemon: " << why;
-        m_uid = user->pw_uid;
-        m_gid = user->pw_gid;
+        m_user = *user;
         if (geteuid() == 0 && !Executable("/usr/bin/setpriv"))
             GTEST_SKIP() << "cannot run the XScreenSaver daemon: setpriv is missing";
 
         // A home the daemon's user owns, outside our private temporary folder.
-        std::string tmpl = (fs::temp_directory_path() / "diradev-xss-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(tmpl.data()));
-        m_home = tmpl;
+        m_folder.emplace("diradev-xss");
+        m_home = m_folder->Path();
         fs::create_directories(m_home + "/bin");
         fs::create_directories(m_home + "/run");
         m_exe = m_home + "/bin/diradev";
@@ -105,9 +73,7 @@ class XScreenSaverDaemon : public ::testing::Test {
                   "cycle:\t\t1:00:00\n"
                   "programs:\tdiradev --root \\n\n";
         }
-        for (const auto& p : fs::recursive_directory_iterator(m_home))
-            ASSERT_EQ(lchown(p.path().c_str(), m_uid, m_gid), 0);
-        ASSERT_EQ(chown(m_home.c_str(), m_uid, m_gid), 0);
+        ASSERT_NO_THROW(GiveTo(m_user, m_home));
         chmod(m_home.c_str(), 0755);
         chmod((m_home + "/run").c_str(), 0700);
         chmod(m_exe.c_str(), 0755);
@@ -121,7 +87,7 @@ class XScreenSaverDaemon : public ::testing::Test {
                  {"XDG_DATA_HOME", m_home + "/data"},
                  {"QT_QPA_PLATFORM", "xcb"}};
         if (geteuid() == 0)
-            m_env["USER"] = m_env["LOGNAME"] = kUser;
+            m_env["USER"] = m_env["LOGNAME"] = m_user.name;
     }
     void TearDown() override {
         if (m_daemon.Running()) {
@@ -131,27 +97,15 @@ class XScreenSaverDaemon : public ::testing::Test {
         }
         for (pid_t p : LiveProcessesOf(m_exe))
             kill(p, SIGKILL);
-        if (HasFailure()) {
-            std::ifstream log(m_home + "/daemon.log");
-            std::cerr << "daemon output:\n" << log.rdbuf();
-        }
+        if (HasFailure())
+            std::cerr << "daemon output:\n" << ReadText(m_home + "/daemon.log");
         m_x.reset();
-        if (!m_home.empty()) {
-            std::error_code ec;
-            fs::remove_all(m_home, ec);
-        }
+        m_folder.reset();
     }
 
     // Runs a program as the daemon's user.
-    TChild AsUser(std::vector<std::string> args, const std::string& log = "") {
-        if (geteuid() == 0) {
-            std::vector<std::string> wrapped = {
-                "/usr/bin/setpriv", "--reuid=" + std::to_string(m_uid),
-                "--regid=" + std::to_string(m_gid), "--clear-groups"};
-            wrapped.insert(wrapped.end(), args.begin(), args.end());
-            args = wrapped;
-        }
-        return TChild(args, m_env,
+    TChild AsUser(const std::vector<std::string>& args, const std::string& log = "") {
+        return TChild(test::AsUser(m_user, args), m_env,
                       {"XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XSCREENSAVER_WINDOW",
                        "WAYLAND_DISPLAY", "SESSION_MANAGER"},
                       log);
@@ -163,9 +117,9 @@ class XScreenSaverDaemon : public ::testing::Test {
 
     std::unique_ptr<TXServer> m_x;
     TChild m_daemon;
+    std::optional<ScratchFolder> m_folder;
     std::string m_home, m_exe;
-    uid_t m_uid = 0;
-    gid_t m_gid = 0;
+    TUser m_user;
     std::map<std::string, std::string> m_env;
 };
 

@@ -4,7 +4,8 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 
-#include "XTestSupport.h"
+#include "SaverOnX.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,59 +15,8 @@
 namespace diradev {
 namespace {
 
-using namespace xtest;
+using namespace test;
 namespace fs = std::filesystem;
-
-const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
-const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
-const char* const kDialogTitle = "Quillmark: Brontar Screen Saver 3\\.05";
-
-class SaverOnX : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!TXServer::Available())
-            GTEST_SKIP() << "no Xvfb on this machine";
-        m_x = std::make_unique<TXServer>();
-        m_env = SaverEnvironment(m_tmp.Path(), m_x->Name());
-        MovePointer(Dpy(), 500, 400);
-    }
-    void TearDown() override {
-        if (HasFailure() && fs::exists(Log()))
-            std::cerr << "saver output:\n" << ReadText(Log());
-    }
-
-    Display* Dpy() const { return m_x->Dpy(); }
-    Window Root() const { return m_x->Root(); }
-    std::string Log() const { return m_tmp / "saver.log"; }
-
-    TChild Start(std::vector<std::string> args, std::map<std::string, std::string> extra = {},
-                 const std::string& program = DIRADEV_SAVER_PATH) {
-        std::map<std::string, std::string> env = m_env;
-        for (auto& [k, v] : extra)
-            env[k] = v;
-        args.insert(args.begin(), program);
-        return TChild(args, env, {"XSCREENSAVER_WINDOW", "WAYLAND_DISPLAY"}, Log());
-    }
-
-    // Waits for the full-screen window and the card on it.
-    std::pair<Window, Window> WaitForRun() {
-        std::optional<Window> saver = WaitForWindow(Dpy(), Root(), kSaverTitle);
-        EXPECT_TRUE(saver) << "no saver window";
-        std::optional<Window> card = WaitForWindow(Dpy(), Root(), kCardName);
-        EXPECT_TRUE(card) << "no card";
-        if (!saver || !card)
-            return {0, 0};
-        EXPECT_TRUE(WaitFor([&] {
-            TRect r = WindowRect(Dpy(), *saver);
-            return r.x == 0 && r.y == 0 && r.w == 1024 && r.h == 768;
-        })) << "the saver window does not cover the screen";
-        return {*saver, *card};
-    }
-
-    std::unique_ptr<TXServer> m_x;
-    test::TempDir m_tmp;
-    std::map<std::string, std::string> m_env;
-};
 
 TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
     TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "1000"}});
@@ -341,7 +291,7 @@ class InstallOnX : public SaverOnX {
         return *w;
     }
     std::string Registered() {
-        test::ScopedEnv env;
+        ScopedEnv env;
         env.Set("DIRADEV_REGISTRY", m_tmp / "registry.ini");
         TRegistry registry;
         if (!registry.OpenKey("\\Control Panel\\Desktop", false))
@@ -529,6 +479,98 @@ TEST_F(SaverOnX, EndsWhenTheHostWindowGoes) {
     EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
 }
 
+TEST_F(SaverOnX, WindowRunsGoSideBySideWithEachOtherAndTheWindowsModes) {
+    // The settings dialog holds the one-at-a-time guard of the Windows modes.
+    TChild dialog = Start({"/c"});
+    ASSERT_TRUE(WaitForWindow(Dpy(), Root(), kDialogTitle));
+    Window left = CreateWindow(Dpy(), 480, 360);
+    Window right = CreateWindow(Dpy(), 480, 360);
+    XMoveWindow(Dpy(), right, 520, 10);
+    XSync(Dpy(), False);
+    TChild one = Start({"-window-id", Hex(left)});
+    TChild two = Start({"--root"}, {{"XSCREENSAVER_WINDOW", Hex(right)}});
+    for (Window host : {left, right}) {
+        EXPECT_TRUE(WaitForWindow(Dpy(), host, kCardName)) << "no card in " << Hex(host);
+        EXPECT_TRUE(WaitFor([&] {
+            TShot shot = Screenshot(Dpy(), host);
+            return shot.Count({0, 0, shot.w, shot.h}, IsLight) > 10000;
+        })) << "no card painted in "
+            << Hex(host);
+    }
+    Sleep(1000);
+    EXPECT_TRUE(one.Running());
+    EXPECT_TRUE(two.Running());
+    EXPECT_TRUE(dialog.Running());
+    for (TChild* run : {&one, &two}) {
+        run->Signal(SIGTERM);
+        EXPECT_EQ(run->Wait(5000), std::optional<int>(0));
+    }
+    dialog.Signal(SIGTERM);
+    dialog.Wait(5000);
+}
+
+TEST_F(SaverOnX, OwnWindowRunIsAnOrdinaryWindowThatItsCloseBoxEnds) {
+    for (const char* option : {"-window", "--window"}) {
+        TChild saver = Start({option}, {{"DIRADEV_PAGE_INTERVAL_MS", "500"}});
+        std::optional<Window> window = WaitForWindow(Dpy(), Root(), kSaverTitle);
+        ASSERT_TRUE(window) << option;
+        std::optional<Window> card = WaitForWindow(Dpy(), *window, kCardName);
+        ASSERT_TRUE(card) << option;
+        TRect r = WindowRect(Dpy(), *window);
+        EXPECT_EQ(r.w, 768) << option;
+        EXPECT_EQ(r.h, 576) << option;
+        // Not past the window manager, and it takes no input.
+        XWindowAttributes a;
+        XGetWindowAttributes(Dpy(), *window, &a);
+        EXPECT_FALSE(a.override_redirect);
+        EXPECT_EQ(XGrabKeyboard(Dpy(), Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                  GrabSuccess);
+        XUngrabKeyboard(Dpy(), CurrentTime);
+        EXPECT_TRUE(WaitFor([&] {
+            TShot shot = Screenshot(Dpy(), *window);
+            return shot.Count({0, 0, shot.w, shot.h}, IsLight) > 20000;
+        })) << "no card in the window";
+        MovePointer(Dpy(), 10, 10);
+        PressKey(Dpy(), XK_a);
+        Sleep(700);
+        ASSERT_TRUE(saver.Running()) << option;
+        CloseBox(Dpy(), *window);
+        EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << option;
+    }
+}
+
+TEST_F(SaverOnX, AWindowThatIsNotThereIsAnError) {
+    // One that never was, and one gone before the run could draw into it.
+    Window gone = CreateWindow(Dpy(), 320, 240);
+    TChild late = Start({"-window-id", Hex(gone)});
+    XDestroyWindow(Dpy(), gone);
+    XSync(Dpy(), False);
+    EXPECT_EQ(late.Wait(15000), std::optional<int>(1));
+    TChild never = Start({"-window-id", "0x7777777"});
+    EXPECT_EQ(never.Wait(15000), std::optional<int>(1));
+    std::string log = ReadText(Log());
+    EXPECT_NE(log.find("There is no window 0x7777777 to draw into"), std::string::npos) << log;
+    EXPECT_NE(log.find(Hex(gone)), std::string::npos) << log;
+}
+
+TEST_F(SaverOnX, HelpAndVersionPrintWithoutAWindow) {
+    for (const char* option : {"--help", "-h"}) {
+        std::filesystem::remove(Log());
+        TChild help = Start({option}, {{"DISPLAY", ""}});
+        EXPECT_EQ(help.Wait(10000), std::optional<int>(0)) << option;
+        EXPECT_NE(ReadText(Log()).find("--page-seconds N"), std::string::npos) << option;
+    }
+    std::filesystem::remove(Log());
+    TChild version = Start({"--version"});
+    EXPECT_EQ(version.Wait(10000), std::optional<int>(0));
+    EXPECT_EQ(ReadText(Log()), "diradev 3.05\n");
+    std::filesystem::remove(Log());
+    TChild bad = Start({"--page-seconds", "0"});
+    EXPECT_EQ(bad.Wait(10000), std::optional<int>(1));
+    EXPECT_NE(ReadText(Log()).find("--page-seconds takes"), std::string::npos);
+    EXPECT_TRUE(FindWindows(Dpy(), Root(), std::regex(kDialogTitle)).empty());
+}
+
 TEST_F(SaverOnX, BadWindowIdIsAClearError) {
     TChild saver = Start({"-window-id", "nonsense"});
     EXPECT_EQ(saver.Wait(15000), std::optional<int>(1));
@@ -543,7 +585,7 @@ namespace diradev {
 namespace {
 
 TEST(SaverWithoutDisplay, SaysSoAndEnds) {
-    test::TempDir tmp;
+    ScratchFolder tmp;
     std::string log = tmp / "out.log";
     struct TCase {
         std::map<std::string, std::string> set;

@@ -1,9 +1,12 @@
-// What the tests on a real X server need: an Xvfb of their own, the saver
-// started as a child process, windows found by name, synthetic input through
-// XTest, and pixels read back from the server.
+// What the saver's tests on a real X server need beside the server fixture:
+// the saver's folders and environment, windows found by name, synthetic
+// input through XTest, and pixels read back from the server.
 #pragma once
 
-#include "tests/platform/TestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TextFile.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/XServer.h"
 
 // Before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
@@ -14,75 +17,26 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <signal.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+namespace diradev::test {
 
-namespace diradev::xtest {
-
-using Clock = std::chrono::steady_clock;
-
-// Polls until the condition holds or the time is up; answers the condition.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000,
-                    int stepMs = 25) {
-    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (condition())
-            return true;
-        if (Clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
-    }
-}
-
-inline void Sleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The line an X server writes to its -displayfd pipe, its display number;
-// empty when the server closes the pipe or says nothing for 30 s.
-inline std::string ReadDisplayNumber(int fd) {
-    std::string number;
-    char c;
-    auto end = Clock::now() + std::chrono::seconds(30);
-    fcntl(fd, F_SETFL, O_NONBLOCK);
-    while (Clock::now() < end) {
-        ssize_t n = read(fd, &c, 1);
-        if (n == 1) {
-            if (c == '\n')
-                break;
-            number += c;
-        } else if (n == 0) {
-            break;
-        } else {
-            Sleep(10);
-        }
-    }
-    return number;
-}
+// The names the saver's windows carry: the run's window, a card (name and
+// number) and the settings dialog.
+const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
+const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
+const char* const kDialogTitle = "Quillmark: Brontar Screen Saver 3\\.05";
 
 // The saver's folders in a scratch folder of the test, made here, and the
 // environment that points the saver at them on the given display.
@@ -101,130 +55,6 @@ inline std::map<std::string, std::string> SaverEnvironment(const std::filesystem
             {"DIRADEV_REGISTRY", tmp / "registry.ini"},
             {"DIRADEV_SYSTEM_DIR", tmp / "system"}};
 }
-
-// A child process; killed when the object goes, if still running.
-class TChild {
-  public:
-    TChild() = default;
-    TChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& set,
-           const std::vector<std::string>& unset = {}, const std::string& output = "") {
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string entry = *e;
-            auto eq = entry.find('=');
-            if (eq != std::string::npos)
-                env[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        for (auto& u : unset)
-            env.erase(u);
-        for (auto& [k, v] : set)
-            env[k] = v;
-        std::vector<std::string> envStrings;
-        for (auto& [k, v] : env)
-            envStrings.push_back(k + "=" + v);
-        std::vector<char*> envp, args;
-        for (auto& s : envStrings)
-            envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argvCopy = argv;
-        for (auto& a : argvCopy)
-            args.push_back(a.data());
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!output.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 1, output.c_str(),
-                                             O_WRONLY | O_CREAT | O_APPEND, 0644);
-            posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        }
-        int rc = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
-    }
-    TChild(TChild&& o) noexcept { *this = std::move(o); }
-    TChild& operator=(TChild&& o) noexcept {
-        std::swap(m_pid, o.m_pid);
-        std::swap(m_status, o.m_status);
-        return *this;
-    }
-    ~TChild() {
-        if (Running()) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return m_pid; }
-    bool Running() {
-        if (m_pid <= 0 || m_status)
-            return false;
-        int status = 0;
-        pid_t r = waitpid(m_pid, &status, WNOHANG);
-        if (r == m_pid) {
-            m_status = status;
-            return false;
-        }
-        return r == 0;
-    }
-    // The exit status, or nothing when it still runs after the time.
-    std::optional<int> Wait(int timeoutMs) {
-        if (!WaitFor([&] { return !Running(); }, timeoutMs, 10))
-            return std::nullopt;
-        if (!m_status)
-            return -1;
-        if (WIFEXITED(*m_status))
-            return WEXITSTATUS(*m_status);
-        return 128 + WTERMSIG(*m_status);
-    }
-    void Signal(int signal) {
-        if (Running())
-            kill(m_pid, signal);
-    }
-
-  private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
-};
-
-// An Xvfb on a display number it picks itself, with a connection to it.
-class TXServer {
-  public:
-    explicit TXServer(const std::string& screen = "1024x768x24") {
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error("pipe");
-        m_server = TChild({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                           screen, "-nolisten", "tcp", "-noreset"},
-                          {});
-        close(fds[1]);
-        std::string number = ReadDisplayNumber(fds[0]);
-        close(fds[0]);
-        if (number.empty())
-            throw std::runtime_error("Xvfb did not start");
-        m_name = ":" + number;
-        WaitFor([&] { return (m_display = XOpenDisplay(m_name.c_str())) != nullptr; }, 20000);
-        if (!m_display)
-            throw std::runtime_error("cannot connect to " + m_name);
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    }
-    ~TXServer() {
-        if (m_display)
-            XCloseDisplay(m_display);
-        m_server.Signal(SIGTERM);
-        if (!m_server.Wait(5000))
-            m_server.Signal(SIGKILL);
-    }
-    const std::string& Name() const { return m_name; }
-    Display* Dpy() const { return m_display; }
-    Window Root() const { return DefaultRootWindow(m_display); }
-
-    static bool Available() { return access("/usr/bin/Xvfb", X_OK) == 0; }
-
-  private:
-    TChild m_server;
-    std::string m_name;
-    Display* m_display = nullptr;
-};
 
 inline std::string WindowName(Display* d, Window w) {
     char* name = nullptr;
@@ -389,4 +219,4 @@ inline std::string Hex(unsigned long id) {
     return buffer;
 }
 
-} // namespace diradev::xtest
+} // namespace diradev::test

@@ -1,7 +1,6 @@
 // The saver window in one process (offscreen): the run's lifecycle with
 // the running flag, capture and pointer count, the message hook's rules,
 // the bounce rules and the page turn; the preview without a window.
-#include "SaverApp.h"
 #include "card/formFigureStatsDef.h"
 #include "game/GameStartup.h"
 #include "platform/ScreenSaverFlag.h"
@@ -10,6 +9,7 @@
 #include "platform/gui/WindowPlacement.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/ssMain.h"
+#include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class SaverWindowTest : public ::testing::Test {
         m_fixture.App().ProcessMessages();
         return form;
     }
-    test::TAppFixture m_fixture;
+    test::ScopedApplication m_fixture;
     int m_count = 0;
 };
 
@@ -90,7 +90,7 @@ TEST_F(SaverWindowTest, FirstCardPlaceUsesTheDesignSize) {
     int w = ScreenWidth(), h = ScreenHeight();
     m_fixture.End();
     for (int i = 0; i < 20; ++i) {
-        test::TAppFixture fixture;
+        test::ScopedApplication fixture;
         TScrnFrm* form = fixture.App().CreateForm<TScrnFrm>();
         form->Show();
         TForm* card = form->Card();
@@ -138,7 +138,7 @@ TEST_F(SaverWindowTest, HookEndsOnMovesBeyondTenPixelsAndKeysOnly) {
     };
     m_fixture.End();
     for (const TCase& c : cases) {
-        test::TAppFixture fixture;
+        test::ScopedApplication fixture;
         TScrnFrm* form = fixture.App().CreateForm<TScrnFrm>();
         form->Show();
         fixture.App().ProcessMessages();
@@ -253,7 +253,7 @@ TEST_F(SaverWindowTest, PageTimerShowsAnotherRandomFigure) {
 TEST_F(SaverWindowTest, PreviewWithoutAWindowEndsAtOnceUnshown) {
     m_fixture.End();
     for (std::uint32_t parent : {0u, 0x7FFFFFF0u}) {
-        test::TAppFixture fixture;
+        test::ScopedApplication fixture;
         SaverMode = smPreview;
         ParentWindow = parent;
         TScrnFrm* form = fixture.App().CreateForm<TScrnFrm>();

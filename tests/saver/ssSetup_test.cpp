@@ -1,6 +1,6 @@
 // The settings dialog: caption, texts, the button, and its two uses.
-#include "SaverApp.h"
 #include "saver/ssSetup.h"
+#include "tests/support/QtApplication.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace diradev {
 namespace {
 
 TEST(SettingsDialog, LayoutAndSetInfo) {
-    test::TAppFixture fixture;
+    test::ScopedApplication fixture;
     TCfgForm* form = TComponent::Create<TCfgForm>(nullptr);
     EXPECT_EQ(form->Caption(), "Vantor Screen Saver 1.2 Beta");
     form->SetInfo("Quillmark: Brontar", "3.05", "diradev.scr");
@@ -40,7 +40,7 @@ TEST(SettingsDialog, LayoutAndSetInfo) {
 }
 
 TEST(SettingsDialog, InstallUseReturnsOkFromTheButtonAndCancelFromClose) {
-    test::TAppFixture fixture;
+    test::ScopedApplication fixture;
     for (bool press : {true, false}) {
         TCfgForm* form = TComponent::Create<TCfgForm>(nullptr);
         form->btnOk->SetCaption("Install");
@@ -59,7 +59,7 @@ TEST(SettingsDialog, InstallUseReturnsOkFromTheButtonAndCancelFromClose) {
 }
 
 TEST(SettingsDialog, AsMainFormTheButtonEndsTheApplication) {
-    test::TAppFixture fixture;
+    test::ScopedApplication fixture;
     TCfgForm* form = fixture.App().CreateForm<TCfgForm>();
     form->SetInfo("Quillmark: Brontar", "3.05", "diradev.scr");
     QTimer::singleShot(50, [form] { form->btnOk->Click(); });

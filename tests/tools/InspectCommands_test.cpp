@@ -1,4 +1,5 @@
 // The inspection subcommands of diradev-tool, run as a user runs them.
+#include "RunTool.h"
 #include "game/brconsts.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -15,37 +15,7 @@
 
 namespace {
 
-struct TRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with the arguments (each quoted for the shell) in a scratch folder.
-TRun RunTool(const std::vector<std::string>& args) {
-    char pattern[] = "/tmp/diradev-tool-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    std::string command = "cd '" + dir + "' && '" DIRADEV_TOOL_PATH "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    command += " 2>'" + dir + "/err'";
-    TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(dir + "/err");
-    std::stringstream s;
-    s << err.rdbuf();
-    run.err = s.str();
-    std::system(("rm -rf '" + dir + "'").c_str());
-    return run;
-}
+using namespace diradev::test;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -55,11 +25,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-// Named after this process: CTest runs the tests of this file side by side,
-// and a file they shared would be rewritten under another test's feet.
+// In a folder of this process: CTest runs the tests of this file side by
+// side, and a file they shared would be rewritten under another test's feet.
 std::string TempFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary) << text;
+    static const ScratchFolder folder("diradev-tool-input");
+    const std::string path = folder / name;
+    WriteText(path, text);
     return path;
 }
 

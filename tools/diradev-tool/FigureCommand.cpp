@@ -90,13 +90,13 @@ json Describe(IFigure& figure, TFigure* record) {
         for (uint8_t stat = 0; stat < StatCount; ++stat) {
             row.push_back(DialValue(figure.GetStatValue(click, stat)));
             TDialCell cell = figure.GetDialCell(stat, click);
-            cells.push_back({{"bitmap", Text(cell.bitmap)},
-                             {"abilityName", Text(cell.abilityName)},
-                             {"valueText", Text(cell.valueText)},
-                             {"ability", DialValue(cell.ability)},
-                             {"fontColour", HexColour(cell.fontColour)},
-                             {"backColour", HexColour(cell.backColour)},
-                             {"circle", cell.circle}});
+            cells.push_back({{"bitmap", Text(cell.Bitmap)},
+                             {"abilityName", Text(cell.AbilityName)},
+                             {"valueText", Text(cell.ValueText)},
+                             {"ability", DialValue(cell.Ability)},
+                             {"fontColour", HexColour(cell.FontColour)},
+                             {"backColour", HexColour(cell.BackColour)},
+                             {"circle", cell.Circle}});
         }
         values.push_back(row);
         dial.push_back(cells);

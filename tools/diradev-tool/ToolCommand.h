@@ -9,9 +9,9 @@ namespace diradev::tool {
 using ToolArgs = std::vector<std::string>;
 
 struct ToolCommand {
-    const char* name;
-    const char* usage; // the arguments after the name, for the help text
-    int (*run)(const ToolArgs& args);
+    const char* Name;
+    const char* Usage; // the arguments after the name, for the help text
+    int (*Run)(const ToolArgs& args);
 };
 
 std::vector<ToolCommand>& ToolCommands();
@@ -22,7 +22,7 @@ struct ToolCommandRegistrar {
 
 // Thrown for a wrong command line: main prints the message and the usage.
 struct UsageError {
-    std::string message;
+    std::string Message;
 };
 
 } // namespace diradev::tool

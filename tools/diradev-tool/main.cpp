@@ -21,11 +21,11 @@ using namespace diradev::tool;
 static void PrintUsage(FILE* to) {
     auto commands = ToolCommands();
     std::sort(commands.begin(), commands.end(), [](const ToolCommand& a, const ToolCommand& b) {
-        return std::strcmp(a.name, b.name) < 0;
+        return std::strcmp(a.Name, b.Name) < 0;
     });
     std::fprintf(to, "usage: diradev-tool COMMAND [ARGS]\n\ncommands:\n");
     for (const auto& c : commands)
-        std::fprintf(to, "  %s %s\n", c.name, c.usage);
+        std::fprintf(to, "  %s %s\n", c.Name, c.Usage);
 }
 
 int main(int argc, char** argv) {
@@ -35,13 +35,13 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     for (const auto& c : ToolCommands()) {
-        if (std::strcmp(c.name, argv[1]) != 0)
+        if (std::strcmp(c.Name, argv[1]) != 0)
             continue;
         try {
-            return c.run(ToolArgs(argv + 2, argv + argc));
+            return c.Run(ToolArgs(argv + 2, argv + argc));
         } catch (const UsageError& e) {
-            std::fprintf(stderr, "diradev-tool %s: %s\nusage: diradev-tool %s %s\n", c.name,
-                         e.message.c_str(), c.name, c.usage);
+            std::fprintf(stderr, "diradev-tool %s: %s\nusage: diradev-tool %s %s\n", c.Name,
+                         e.Message.c_str(), c.Name, c.Usage);
             return 2;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());

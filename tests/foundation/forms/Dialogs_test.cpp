@@ -3,7 +3,7 @@
 #include "foundation/forms/Dialogs.h"
 #include "foundation/forms/formProgressDef.h"
 #include "foundation/forms/formSaveDifferences.h"
-#include "tests/platform/gui/FormsTestSupport.h"
+#include "tests/support/FormsTest.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

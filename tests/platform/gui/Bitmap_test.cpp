@@ -1,8 +1,9 @@
 #include "platform/gui/Bitmap.h"
 
-#include "GuiTestSupport.h"
+#include "PictureFiles.h"
 #include "core/Exception.h"
 #include "platform/RasterImage.h"
+#include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 class BitmapTest : public ::testing::Test {
   protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { TestQApplication(); }
 };
 
 // Pixels of the colour within the rectangle.

@@ -1,7 +1,7 @@
-#include "FormsTestSupport.h"
 #include "core/Exception.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "tests/support/FormsTest.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -187,7 +187,7 @@ TEST_F(ControlsTest, WindowsFontsMapToMetricCompatibleOnes) {
 }
 
 TEST(Colours, SystemColoursResolveFromThePalette) {
-    diradev::test::EnsureApplication();
+    diradev::test::TestQApplication();
     EXPECT_EQ(ControlColor(RGB(79, 0, 79)), QColor(79, 0, 79));
     EXPECT_EQ(ControlColor(0x4F004F), QColor(79, 0, 79));
     EXPECT_EQ(ControlColor(clBtnFace), QApplication::palette().color(QPalette::Button));

@@ -1,6 +1,5 @@
 #include "platform/gui/CrashReporter.h"
 
-#include "GuiTestSupport.h"
 #include "core/Exception.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 #include <unistd.h>
 
 using namespace diradev;
-using namespace diradev::test;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A form that draws its own dialog frame: the client area keeps its size and
 // sits inside the frame, no window manager decoration is asked for, and the
 // caption bar shows the form's caption.
-#include "FormsTestSupport.h"
 #include "platform/gui/DialogFrame.h"
 #include "platform/gui/FormSnapshot.h"
+#include "tests/support/FormsTest.h"
 
 #include <QWidget>
 

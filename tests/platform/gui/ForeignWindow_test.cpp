@@ -1,8 +1,7 @@
 // The preview window services against a real X server of the test's own.
 #include "platform/gui/ForeignWindow.h"
 
-#include "tests/platform/TestSupport.h"
-#include "GuiTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QWidget>
 

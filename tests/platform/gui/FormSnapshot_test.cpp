@@ -2,10 +2,13 @@
 // nothing behind.
 #include "platform/gui/FormSnapshot.h"
 
-#include "GuiTestSupport.h"
 #include "core/Exception.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -17,14 +20,9 @@ namespace fs = std::filesystem;
 
 class SavePngTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::QtTestEnvironment::Get();
-        dir = fs::temp_directory_path() / ("savepng_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    void SetUp() override { test::TestQApplication(); }
+    test::ScratchFolder scratch{"savepng"};
+    const fs::path dir = scratch.Path();
 };
 
 TEST_F(SavePngTest, WritesThePicture) {

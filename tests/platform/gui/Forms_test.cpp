@@ -1,17 +1,19 @@
-#include "FormsTestSupport.h"
 #include "core/Exception.h"
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/NativeWindow.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/WindowPlacement.h"
+#include "tests/support/FormsTest.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // Labels shape their caption once and measure and paint from that layout; the
 // sizes and pixels must be those of Qt's own boundingRect and drawText on the
 // label's rectangle, whatever the caption, alignment, wrapping and font.
-#include "FormsTestSupport.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/StdCtrls.h"
+#include "tests/support/FormsTest.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,11 +1,12 @@
 #include "platform/gui/Pictures.h"
 
-#include "tests/platform/TestSupport.h"
-#include "GuiTestSupport.h"
+#include "PictureFiles.h"
 #include "core/Exception.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Files.h"
 #include "platform/JpegDecoder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(Jpeg, TheImageClassGivesAQImageFromBytesOrFile) {
     EXPECT_EQ(pic.Image().format(), QImage::Format_RGB32);
     EXPECT_NEAR(qRed(pic.Image().pixel(1, 1)), 255, 12);
 
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir / "D001.jpg", EncodeJpeg(5, 7, [](int, int) { return 0x00FF00u; }));
     pic.LoadFromFile(dir / "D001.jpg");
     EXPECT_EQ(pic.Width(), 5);
@@ -211,7 +212,7 @@ TEST(Jpeg, EveryLoadChecksTheWholePicture) {
         return Quadrants(x, y, 64, 48) ^ static_cast<std::uint32_t>(x * 7 + y * 13);
     });
     const std::string truncated = good.substr(0, good.size() * 2 / 3); // header intact
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir / "cut.jpg", truncated);
     TJpegImage pic;
     pic.LoadFromResource(good);
@@ -494,7 +495,7 @@ TEST(Bmp, EveryHeaderFieldIsCheckedAgainstTheData) {
 }
 
 TEST(Bmp, FileErrorsNameTheFile) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir / "broken.bmp", "BM not really");
     try {
         DecodeBmpFile(dir / "broken.bmp");

@@ -4,7 +4,7 @@
 #include "platform/gui/QtText.h"
 #include "platform/gui/WindowPlacement.h"
 
-#include "GuiTestSupport.h"
+#include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 class WindowServices : public ::testing::Test {
   protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { TestQApplication(); }
 };
 
 TEST_F(WindowServices, PointerHiddenWhileTheCounterIsBelowZero) {

@@ -1,11 +1,6 @@
-// The Qt application the GUI tests share, and pictures made for them.
+// Picture files made for the picture tests: JPEGs through libjpeg and BMPs
+// byte by byte, so that odd layouts can be made on purpose.
 #pragma once
-
-#include <QApplication>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,36 +11,6 @@
 #include <jpeglib.h>
 
 namespace diradev::test {
-
-// One QApplication for the whole test program. It is made on first need and
-// destroyed when the tests end, before the exit handlers run: Qt's own
-// statics must outlive it.
-class QtTestEnvironment : public ::testing::Environment {
-  public:
-    static QApplication* Get() {
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return app;
-        static int argc = 1;
-        static char name[] = "platform_gui_tests";
-        static char* argv[] = {name, nullptr};
-        App() = std::make_unique<QApplication>(argc, argv);
-        return App().get();
-    }
-    void TearDown() override { App().reset(); }
-
-  private:
-    static std::unique_ptr<QApplication>& App() {
-        static std::unique_ptr<QApplication> app;
-        return app;
-    }
-};
-
-inline const bool QtTestEnvironmentRegistered =
-    (::testing::AddGlobalTestEnvironment(new QtTestEnvironment), true);
-
-inline QApplication* EnsureApplication() {
-    return QtTestEnvironment::Get();
-}
 
 // A JPEG of the given size; pixel(x, y) answers 0xRRGGBB. One component
 // makes a greyscale picture from the red byte.

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace xmlref {
+namespace diradev::test::xmlref {
 
 struct Node {
     std::string name;
@@ -250,7 +250,7 @@ inline void Write(const Node& n, size_t d, std::string& out) {
     out += I + "<" + n.name;
     auto attrs = n.attrs;
     std::stable_sort(attrs.begin(), attrs.end(), [](const auto& a, const auto& b) {
-        return diradev::CompareText(a.first, b.first) < 0;
+        return CompareText(a.first, b.first) < 0;
     });
     for (auto& [k, v] : attrs)
         out += " " + k + "=\"" + EscapeText(v) + "\"";
@@ -276,8 +276,7 @@ inline void Write(const Node& n, size_t d, std::string& out) {
 }
 
 // The first difference between a model node and a tree node, or "".
-inline std::string Diff(const Node& m, const diradev::TtavXMLNode& t,
-                        const std::string& path = "") {
+inline std::string Diff(const Node& m, const TtavXMLNode& t, const std::string& path = "") {
     std::string here = path + "/" + m.name;
     if (m.name != t.NameView())
         return here + ": name '" + t.GetName() + "'";
@@ -306,4 +305,4 @@ inline std::string Diff(const Node& m, const diradev::TtavXMLNode& t,
     return "";
 }
 
-} // namespace xmlref
+} // namespace diradev::test::xmlref
