@@ -87,7 +87,7 @@ class CardOnScreenTest : public CardTest {
         card.SetBorderStyle(bsDialog);
         card.SetDrawnFrame(true);
         card.Show();
-        TestApplication().ProcessMessages();
+        App().ProcessMessages();
     }
     // What the window shows now (its backing store), and what a paint of the
     // whole card from scratch draws.
@@ -121,7 +121,7 @@ TEST_F(CardOnScreenTest, EachPageShowsWhatAWholePaintDraws) {
     for (const RefPtr<IFigure>& f : pages) {
         const QSize before = Card().Widget()->size();
         Card().ShowFigure(f, true);
-        TestApplication().ProcessMessages();
+        App().ProcessMessages();
         sameSize += Card().Widget()->size() == before;
         ASSERT_EQ(OnScreen(), Fresh()) << f->GetNumber();
     }
