@@ -591,16 +591,28 @@ TEST(SaverWithoutDisplay, SaysSoAndEnds) {
         std::map<std::string, std::string> set;
         std::vector<std::string> unset;
         const char* message;
+        std::vector<std::string> args = {"/s"};
     };
     const TCase cases[] = {
         {{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, "DISPLAY is not set"},
         {{{"DISPLAY", ":9999"}},
          {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
          "cannot open the X display :9999"},
+        // A Wayland session without XWayland has no window to preview in.
+        {{{"WAYLAND_DISPLAY", "wayland-1"}},
+         {"DISPLAY", "QT_QPA_PLATFORM"},
+         "the preview (/p) draws into an X window and needs an X display, but DISPLAY is not set",
+         {"/p", "1234"}},
+        {{{"WAYLAND_DISPLAY", "wayland-1"}, {"DISPLAY", ":9999"}},
+         {"QT_QPA_PLATFORM"},
+         "draws into an X window: cannot open the X display :9999",
+         {"-window-id", "0x1234"}},
     };
     for (const TCase& c : cases) {
         std::filesystem::remove(log);
-        TChild saver({DIRADEV_SAVER_PATH, "/s"}, c.set, c.unset, log);
+        std::vector<std::string> argv = c.args;
+        argv.insert(argv.begin(), DIRADEV_SAVER_PATH);
+        TChild saver(argv, c.set, c.unset, log);
         EXPECT_EQ(saver.Wait(15000), std::optional<int>(1)) << c.message;
         EXPECT_NE(ReadText(log).find(c.message), std::string::npos) << ReadText(log);
     }
