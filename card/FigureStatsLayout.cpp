@@ -10,8 +10,11 @@ namespace diradev {
 
 namespace {
 
-template <class T> T* Place(TformFigureStats* form, int left, int top, int width, int height) {
+template <class T>
+T* Place(TformFigureStats* form, const std::string& name, int left, int top, int width,
+         int height) {
     T* control = TComponent::Create<T>(form);
+    control->SetName(name);
     control->SetParent(form);
     control->SetBounds(left, top, width, height);
     return control;
@@ -27,6 +30,12 @@ void SetFont(TControl& control, const std::string& name, int height, TFontStyles
 
 } // namespace
 
+// Where the design's numbers make two controls overlap, the later one moves
+// the least distance that clears it: the faction badge 1 pixel up and left
+// (off the expansion badge and the picture), the rank badge 2 down and the
+// number 3 right (off the expansion badge), the arc badge 25 up (off the
+// picture), the extra value 1 right (off its icon) and the right column of
+// ability icons 1 right (off the left column's captions).
 void TformFigureStats::CreateControls() {
     SetCaption("Figure Statistics");
     SetColor(clWhite);
@@ -36,60 +45,60 @@ void TformFigureStats::CreateControls() {
     SetAutoScroll(true);
     SetBounds(Left(), Top(), 508, 357);
 
-    imgBackground = Place<TImage>(this, 0, 0, ClientWidth(), ClientHeight());
+    imgBackground = Place<TImage>(this, "imgBackground", 0, 0, ClientWidth(), ClientHeight());
     imgBackground->SetShowHint(true);
 
-    ImgFigure = Place<TImage>(this, 24, 72, 153, 153);
+    ImgFigure = Place<TImage>(this, "ImgFigure", 24, 72, 153, 153);
     ImgFigure->SetCenter(true);
     ImgFigure->SetTransparent(true);
     ImgFigure->SetShowHint(true);
     ImgFigure->OnMouseMove = [this](TControl&, TShiftState, int, int) { ImgFigureMouseMove(); };
 
-    ImgExpansion = Place<TImage>(this, 72, 7, 25, 25);
+    ImgExpansion = Place<TImage>(this, "ImgExpansion", 72, 7, 25, 25);
     ImgExpansion->SetTransparent(true);
 
-    ImgFaction = Place<TImage>(this, 8, 8, 65, 65);
+    ImgFaction = Place<TImage>(this, "ImgFaction", 7, 7, 65, 65);
     ImgFaction->SetHint("_fac^");
     ImgFaction->SetCenter(true);
     ImgFaction->SetTransparent(true);
     ImgFaction->SetShowHint(true);
     ImgFaction->OnMouseMove = [this](TControl&, TShiftState, int, int) { ImgFactionMouseMove(); };
 
-    ImgStars = Place<TImage>(this, 72, 30, 41, 17);
+    ImgStars = Place<TImage>(this, "ImgStars", 72, 32, 41, 17);
     ImgStars->SetCenter(true);
     ImgStars->SetTransparent(true);
 
-    ImgArrow = Place<TImage>(this, 152, 7, 25, 25);
+    ImgArrow = Place<TImage>(this, "ImgArrow", 152, 7, 25, 25);
     ImgArrow->SetTransparent(true);
 
-    lblRange = Place<TLabel>(this, 174, 11, 41, 16);
-    lblNumber = Place<TLabel>(this, 94, 11, 41, 16);
-    lblPoints = Place<TLabel>(this, 80, 51, 41, 16);
+    lblRange = Place<TLabel>(this, "lblRange", 174, 11, 41, 16);
+    lblNumber = Place<TLabel>(this, "lblNumber", 97, 11, 41, 16);
+    lblPoints = Place<TLabel>(this, "lblPoints", 80, 51, 41, 16);
     for (TLabel* label : {lblRange, lblNumber, lblPoints}) {
         SetFont(*label, "MS Sans Serif", -15, fsBold, clWindowText);
         label->SetTransparent(true);
     }
 
-    auto facingButton = [this](const char* caption, int tag, int left, int top) {
-        auto* b = Place<TSpeedButton>(this, left, top, 33, 17);
+    auto facingButton = [this](const char* name, const char* caption, int tag, int left, int top) {
+        auto* b = Place<TSpeedButton>(this, name, left, top, 33, 17);
         b->SetCaption(caption);
         b->SetTag(tag);
         b->SetGroupIndex(1);
         b->OnClick = [this](TComponent& sender) { sbfrontClick(sender); };
         return b;
     };
-    sbfront = facingButton("Front", 0, 86, 72);
-    sbLeft = facingButton("Left", 1, 4, 140);
-    sbBack = facingButton("Back", 3, 86, 208);
-    sbRight = facingButton("Right", 2, 168, 140);
+    sbfront = facingButton("sbfront", "Front", 0, 86, 72);
+    sbLeft = facingButton("sbLeft", "Left", 1, 4, 140);
+    sbBack = facingButton("sbBack", "Back", 3, 86, 208);
+    sbRight = facingButton("sbRight", "Right", 2, 168, 140);
     sbfront->SetDown(true);
 
-    ArcImage = Place<TImage>(this, 152, 32, 65, 65);
+    ArcImage = Place<TImage>(this, "ArcImage", 152, 7, 65, 65);
     ArcImage->SetHint("Front Arc");
     ArcImage->SetTransparent(true);
     ArcImage->SetShowHint(true);
 
-    lblHover = Place<TLabel>(this, 315, 218, 167, 13);
+    lblHover = Place<TLabel>(this, "lblHover", 315, 218, 167, 13);
     lblHover->SetCaption("Hover Cursor for Information");
     lblHover->SetHint("Hover the mouse cursor over the text above to pop up play tips, "
                       "\"in the world\" text and/or faction information");
@@ -98,9 +107,9 @@ void TformFigureStats::CreateControls() {
     SetFont(*lblHover, "MS Sans Serif", -11, fsBold | fsItalic, cl3DDkShadow);
     lblHover->Hide();
 
-    lblPlayTips = Place<TLabel>(this, 328, 202, 53, 13);
+    lblPlayTips = Place<TLabel>(this, "lblPlayTips", 328, 202, 53, 13);
     lblPlayTips->SetCaption("Play Tips");
-    lblInTheWorld = Place<TLabel>(this, 396, 202, 75, 13);
+    lblInTheWorld = Place<TLabel>(this, "lblInTheWorld", 396, 202, 75, 13);
     lblInTheWorld->SetCaption("In The World");
     for (TLabel* label : {lblPlayTips, lblInTheWorld, lblHover}) {
         if (label != lblHover) {
@@ -112,18 +121,18 @@ void TformFigureStats::CreateControls() {
         label->OnMouseLeave = [](TComponent&) { Application().SetHintHidePause(2500); };
     }
 
-    MiscInfoImage = Place<TImage>(this, 8, 260, 25, 25);
+    MiscInfoImage = Place<TImage>(this, "MiscInfoImage", 8, 260, 25, 25);
     MiscInfoImage->SetTransparent(true);
     MiscInfoImage->SetShowHint(true);
 
-    MiscInfoLabel = Place<TLabel>(this, 32, 260, 12, 23);
+    MiscInfoLabel = Place<TLabel>(this, "MiscInfoLabel", 33, 260, 12, 23);
     MiscInfoLabel->SetAlignment(taCenter);
     SetFont(*MiscInfoLabel, "Arial Black", -16, fsBold, clWhite);
     MiscInfoLabel->SetColor(clBlack);
     MiscInfoLabel->SetTransparent(false);
     MiscInfoLabel->SetShowHint(true);
 
-    lblPlaytip = Place<TLabel>(this, 8, 293, 64, 18);
+    lblPlaytip = Place<TLabel>(this, "lblPlaytip", 8, 293, 64, 18);
     SetFont(*lblPlaytip, "Arial", -15, fsBold, clWindowText);
     lblPlaytip->SetTransparent(true);
     lblPlaytip->SetWordWrap(true);
@@ -143,12 +152,14 @@ void TformFigureStats::CreateControls() {
 
 void TformFigureStats::CreateAbilitySlots() {
     for (int i = 0; i < AbilitySlotCount; ++i) {
-        const int left = i % 2 == 0 ? 8 : 112;
-        const int top = 316 + 32 * (i / 2);
+        const int left = AbilitySlotLeft(i % 2);
+        const int top = AbilitySlotTop(i / 2);
         TAbilitySlot& slot = m_slots[static_cast<size_t>(i)];
-        slot.Icon = Place<TImage>(this, left, top, 28, 28);
+        const std::string index = "[" + std::to_string(i) + "]";
+        slot.Icon = Place<TImage>(this, "imgAbility" + index, left, top, 28, 28);
         slot.Icon->SetCenter(true);
-        slot.Caption = Place<TLabel>(this, left + 32, top, 73, 30);
+        slot.Caption = Place<TLabel>(this, "lblAbility" + index, left + AbilityCaptionOffset, top,
+                                     AbilityCaptionWidth, AbilityCaptionHeight);
         slot.Caption->SetAutoSize(false);
         slot.Caption->Font().SetSize(6);
         slot.Caption->SetWordWrap(true);

@@ -85,6 +85,7 @@ void TStatsInfo::SetCell(const std::string& bitmap, const std::string& hint, TCo
         canvas.Font.Color = fontColour;
         canvas.TextOut((m_picture.Width() - ValueWidth(canvas, text)) / 2, 4, text);
         m_drawn = {true, background.cacheKey(), fontColour, text};
+        m_box->Invalidate();
     }
     m_box->SetHint(StatHintPrefix + hint);
     m_box->SetTag(tag);
@@ -102,7 +103,10 @@ void TStatsInfo::ShowCell() {
 
 TStatsInfoArray::TStatsInfoArray(TForm& form, const TFigureMouseMoveHandler& handler, int row,
                                  int gap, int size, int top, int left) {
+    // Named for the layout dump: "lblClick[r]", "Cell[r][j]", "lblNote[r]".
+    const std::string index = "[" + std::to_string(row) + "]";
     m_clickLabel = TComponent::Create<TLabel>(form.Owner());
+    m_clickLabel->SetName("lblClick" + index);
     m_clickLabel->SetParent(&form);
     m_clickLabel->SetAutoSize(false);
     m_clickLabel->Font().SetSize(12);
@@ -115,11 +119,14 @@ TStatsInfoArray::TStatsInfoArray(TForm& form, const TFigureMouseMoveHandler& han
     m_clickLabel->OnMouseMove = Forward(handler);
 
     const int pitch = CheckedAdd(size, gap);
-    for (int j = 0; j < StatCount; ++j)
+    for (int j = 0; j < StatCount; ++j) {
         m_cells[j] = std::make_unique<TStatsInfo>(form, handler, top, size,
                                                   CheckedAdd(left, CheckedMul(j, pitch)));
+        m_cells[j]->Box().SetName("Cell" + index + "[" + std::to_string(j) + "]");
+    }
 
     m_noteLabel = TComponent::Create<TLabel>(form.Owner());
+    m_noteLabel->SetName("lblNote" + index);
     m_noteLabel->SetParent(&form);
     m_noteLabel->Font().SetSize(8);
     m_noteLabel->SetWordWrap(true);

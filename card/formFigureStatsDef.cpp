@@ -162,7 +162,9 @@ void TformFigureStats::ShowFigure(const RefPtr<IFigure>& figure, bool force) {
         });
         FillFigure(figure, newNumber, currentNumber);
     }
-    Repaint();
+    // Every control that changed asked to be painted again: one paint on the
+    // next turn of the loop takes all of the page's changes together, and
+    // what did not change is not drawn again.
 }
 
 void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,
@@ -191,9 +193,11 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
             m_facing = 0;
             m_frontFigure = figure;
         }
-        shown = Game->GetMasterList()->Find(OffsetFigureNumber(newNumber, m_facing));
+        RefPtr<IFigList> master = Game->GetMasterList();
+        shown = master->Find(OffsetFigureNumber(newNumber, m_facing));
+        // A button whose facing is no figure would lead to a broken card.
         for (TSpeedButton* b : {sbfront, sbLeft, sbBack, sbRight})
-            b->Show();
+            b->SetVisible(master->Find(OffsetFigureNumber(newNumber, b->Tag())) != nullptr);
     } else {
         shown = figure;
         for (TSpeedButton* b : {sbfront, sbLeft, sbBack, sbRight})
@@ -209,6 +213,7 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
     SetCaption(Format("%s %s (%s)", shown->GetFieldText(6).c_str(), shown->GetFieldText(4).c_str(),
                       shown->GetFieldText(3).c_str()));
     ShowFigurePicture(*ImgFigure, figure);
+    PlaceFacingButtons();
     ShowBitmapResource(*ImgFaction, CleanPictureName(shown->GetFieldText(7)) + "_bmp");
     const uint8_t release = shown->GetRelease();
     ShowBitmapResource(*ImgExpansion, Game->GetReleaseBannerName(release, false));
@@ -235,6 +240,7 @@ void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::stri
         ShowBitmapResource(*ArcImage, arc + "base_bmp");
     else
         ArcImage->Hide();
+    ClearHeaderOverlaps();
 
     if (figure->GetMount() != MountMech)
         filled = FillAbilitySlots(shown);
@@ -277,13 +283,81 @@ void TformFigureStats::ShowExtraValue(const RefPtr<IFigure>& shown, const std::s
     }
 }
 
+void TformFigureStats::PlaceFacingButtons() {
+    // The design puts the buttons on the picture's edges, over the picture;
+    // they stand in a row under it instead, in the order of their tags.
+    int left = ImgFigure->Left();
+    for (TSpeedButton* b : {sbfront, sbLeft, sbRight, sbBack}) {
+        if (b->Left() != left || b->Top() != ImgFigure->Bottom() + 2)
+            b->SetBounds(left, ImgFigure->Bottom() + 2, b->Width(), b->Height());
+        left += b->Width() + 4;
+    }
+}
+
+void TformFigureStats::ClearHeaderOverlaps() {
+    auto meets = [](const TControl* a, const TControl* b) {
+        return a->Visible() && b->Visible() && a->Left() < b->Right() && b->Left() < a->Right() &&
+               a->Top() < b->Bottom() && b->Top() < a->Bottom();
+    };
+    if (!m_wide) {
+        // A mech's two range lines reach left under the arc badge: they
+        // move right until they clear it.
+        if (meets(lblRange, ArcImage))
+            lblRange->SetLeft(ArcImage->Right());
+        return;
+    }
+    // The wide arrangement's range lines clear the extra value by moving
+    // down; the arc badge clears the number by moving right.
+    for (const TControl* extra :
+         {static_cast<TControl*>(MiscInfoImage), static_cast<TControl*>(MiscInfoLabel)})
+        if (meets(lblRange, extra))
+            lblRange->SetTop(extra->Bottom());
+    ArcImage->SetLeft(std::max(WideArcLeft, lblNumber->Right()));
+}
+
+bool TformFigureStats::OnDial(int left, int top, int width, int height) const {
+    const auto& manager = dynamic_cast<const TFigureDrawManager&>(*m_drawManager);
+    auto meets = [&](const TControl& c) {
+        return c.Visible() && c.Left() < left + width && left < c.Right() &&
+               c.Top() < top + height && top < c.Bottom();
+    };
+    for (int r = TFigureDrawManager::FirstRow; r <= TFigureDrawManager::LastRow; ++r) {
+        const TStatsInfoArray& row = manager.Row(r);
+        if (!row.ClickLabel().Visible())
+            continue;
+        if (meets(row.ClickLabel()))
+            return true;
+        for (int j = 0; j < StatCount; ++j)
+            if (meets(row.Cell(j).Box()))
+                return true;
+    }
+    return false;
+}
+
 size_t TformFigureStats::FillAbilitySlots(const RefPtr<IFigure>& shown) {
     const TSimpleStatAbilitiesSet abilities = shown->GetAllAbilities();
     size_t slot = 0;
+    // A long dial reaches down beside the slots: a place where a slot would
+    // lie on it is passed over, and the slots go on at the next free place.
+    int place = 0;
     for (int a = 0; a < StatAbilitiesSimpleCount && slot < m_slots.size(); ++a) {
         if (!abilities.ContainsOrdinal(a))
             continue;
+        int left = 0, top = 0;
+        for (;; ++place) {
+            left = AbilitySlotLeft(place % 2);
+            top = AbilitySlotTop(place / 2);
+            if (!OnDial(left, top, AbilityCaptionOffset + AbilityCaptionWidth,
+                        AbilityCaptionHeight))
+                break;
+        }
+        ++place;
         TAbilitySlot& s = m_slots[slot++];
+        if (s.Icon->Left() != left || s.Icon->Top() != top) {
+            s.Icon->SetBounds(left, top, s.Icon->Width(), s.Icon->Height());
+            s.Caption->SetBounds(left + AbilityCaptionOffset, top, AbilityCaptionWidth,
+                                 AbilityCaptionHeight);
+        }
         ShowBitmapResource(*s.Icon, Game->GetAbilityBitmapName(static_cast<uint8_t>(a)));
         s.Icon->SetTag(a + 1);
         s.Caption->SetCaption(std::string(StatAbilitiesSimpleDetails[a].Caption));
@@ -305,7 +379,10 @@ void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) 
     top = LowestBottom(*this, top);
     top += 20;
     lblPlaytip->SetTop(top);
-    SetHeight(top + 20);
+    // The outer height the text's place gives; FitText sets it together
+    // with what the text needs, so that the window changes its size at most
+    // once a page (each change paints the whole card again).
+    m_placedHeight = top + 20;
     lblPlaytip->SetCaption("");
     m_drawManager->FillTexts(m_current, m_shown);
 }
@@ -325,13 +402,15 @@ void TformFigureStats::FitText() {
     // The whole text shows: the client area reaches 20 pixels below it. A
     // card whose width changed since the text was laid out (its frame came
     // or went) has it laid out again for the final client width.
+    int height = m_placedHeight;
     if (lblPlaytip->Visible() && !lblPlaytip->Caption().empty()) {
         if (lblPlaytip->Width() != ClientWidth() - 26)
             m_drawManager->FillTexts(m_current, m_shown);
         const int frame = Height() - ClientHeight();
-        if (ClientHeight() < lblPlaytip->Bottom() + 20)
-            SetHeight(lblPlaytip->Bottom() + 20 + frame);
+        height = std::max(height, lblPlaytip->Bottom() + 20 + frame);
     }
+    if (height != Height())
+        SetHeight(height);
     FitBackground();
 }
 
@@ -379,14 +458,17 @@ void TformFigureStats::SetWideLayout(bool wide) {
         auto at = [](TControl* c, int left, int top) {
             c->SetBounds(left, top, c->Width(), c->Height());
         };
-        at(ImgFaction, 165, 8);
+        // As the card arrangement's, the badges and the number move off
+        // the expansion badge: the faction badge 1 left, the rank badge 2
+        // down, the number 3 right.
+        at(ImgFaction, 164, 8);
         at(ImgExpansion, 229, 7);
         at(ImgArrow, 229, 88);
         at(lblRange, 251, 107);
-        at(ImgStars, 229, 30);
-        at(lblNumber, 251, 11);
+        at(ImgStars, 229, 32);
+        at(lblNumber, 254, 11);
         at(lblPoints, 237, 87);
-        at(ArcImage, 275, 10);
+        at(ArcImage, WideArcLeft, 10);
         at(MiscInfoImage, 173, 90);
         at(MiscInfoLabel, 198, 91);
         for (auto& slot : m_slots) {
@@ -403,14 +485,14 @@ void TformFigureStats::SetWideLayout(bool wide) {
             c->SetBounds(left, top, c->Width(), c->Height());
         };
         at(ImgFigure, 24, 72);
-        at(ImgFaction, 8, 8);
+        at(ImgFaction, 7, 7);
         at(ImgExpansion, 72, 7);
         at(ImgArrow, 152, 7);
         at(lblRange, 174, 11);
-        at(ImgStars, 72, 30);
-        at(lblNumber, 94, 11);
+        at(ImgStars, 72, 32);
+        at(lblNumber, 97, 11);
         at(lblPoints, 80, 51);
-        at(ArcImage, 152, 32);
+        at(ArcImage, 152, 7);
         at(MiscInfoImage, 8, 278);
         at(MiscInfoLabel, 33, 279);
         for (auto& slot : m_slots) {

@@ -18,6 +18,20 @@
 namespace diradev {
 
 inline constexpr int AbilitySlotCount = 16;
+// The ability slots' places: two columns of icons with their captions 32
+// pixels right of them, one row every 32 pixels. The right column stands 1
+// pixel right of the design's 112, clear of the left column's captions.
+constexpr int AbilitySlotLeft(int column) {
+    return column == 0 ? 8 : 113;
+}
+constexpr int AbilitySlotTop(int row) {
+    return 316 + 32 * row;
+}
+inline constexpr int AbilityCaptionOffset = 32;
+// The wide arrangement's arc badge, or further right when the number is wide.
+inline constexpr int WideArcLeft = 275;
+inline constexpr int AbilityCaptionWidth = 73;
+inline constexpr int AbilityCaptionHeight = 30;
 // How long a deferred show waits after the last request, in ms.
 inline constexpr int DeferredShowDelay = 200;
 
@@ -108,6 +122,12 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,
                     const std::string& currentNumber);
     void ShowExtraValue(const RefPtr<IFigure>& shown, const std::string& ranges);
+    // Moves the range lines and the arc badge off the controls the design
+    // puts them on for some figures.
+    void ClearHeaderOverlaps();
+    void PlaceFacingButtons();
+    // Whether a rectangle meets a visible click number or cell of the dial.
+    bool OnDial(int left, int top, int width, int height) const;
     // Fills the slots from the first on; answers how many it filled.
     size_t FillAbilitySlots(const RefPtr<IFigure>& shown);
     void PlaceText(const RefPtr<IFigure>& figure, int dialBottom);
@@ -133,6 +153,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     int m_lastAbility = 0;
     RefPtr<IFigureDrawManager> m_drawManager;
     bool m_wide = false;
+    int m_placedHeight = 0;
     uint64_t m_pendingTime = 0;
     RefPtr<IFigure> m_lastAsked;
     RefPtr<IFigure> m_pendingFigure;

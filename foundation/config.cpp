@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/IntText.h"
 #include "foundation/tavXMLTree.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +35,9 @@ std::string ConfigFileName() {
     return GameFacts() ? GameFacts()->ConfigFileName() : "brconfig.xml";
 }
 
-bool FileExists(const std::string& name) {
+// Anything under the name counts, so that a folder or a FIFO there is an
+// error rather than a store from the defaults.
+bool Present(const std::string& name) {
     std::error_code ec;
     return std::filesystem::exists(name, ec);
 }
@@ -45,6 +48,28 @@ std::unique_ptr<TtavXMLTree> DefaultDocument() {
     root->ForceChild("defaultinventory")->SetValue("myinventory.xml");
     root->ForceChild("lastarmy")->SetValue("myarmy.xml");
     return tree;
+}
+
+// The stored file as the tree reads files, but for a leading XML declaration:
+// a file saved from an XML editor starts with one, and read as it stands it
+// would become the document element, hiding every setting under it.
+std::unique_ptr<TtavXMLTree> ReadDocument(const std::string& fileName) {
+    std::string text = ReadFile(fileName);
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start != std::string::npos && text.compare(start, 5, "<?xml") == 0) {
+        const size_t end = text.find("?>", start + 5);
+        if (end != std::string::npos)
+            text.erase(0, end + 2);
+    }
+    // What is wrong in the file names it: a user must learn which file to
+    // mend (the reader's own messages cannot say).
+    try {
+        return TtavXMLTree::CreateFromFileText(std::move(text));
+    } catch (const EListError& error) {
+        throw EListError(fileName + ": " + error.what());
+    } catch (const ERangeError& error) {
+        throw ERangeError(fileName + ": " + error.what());
+    }
 }
 
 TtavXMLNode* DocumentElement(TtavXMLTree& tree, const std::string& fileName) {
@@ -80,8 +105,8 @@ RefPtr<IConfig> GetConfig() {
     bool modified = false;
     std::string fileName = ConfigFileName();
     std::unique_ptr<TtavXMLTree> document;
-    if (FileExists(fileName)) {
-        document = TtavXMLTree::CreateFromFile(fileName);
+    if (Present(fileName)) {
+        document = ReadDocument(fileName);
         DocumentElement(*document, fileName);
     } else {
         document = DefaultDocument();
@@ -225,7 +250,7 @@ void TConfig::RestoreFormPlacement(TPlaceableForm& form) {
 void TConfig::Reload() {
     // Parse into a new document first, so that a failure keeps the store whole.
     std::string fileName = ConfigFileName();
-    auto document = TtavXMLTree::CreateFromFile(fileName);
+    auto document = ReadDocument(fileName);
     TtavXMLNode* root = DocumentElement(*document, fileName);
     m_document = std::move(document);
     m_root = root;

@@ -1,5 +1,6 @@
 #include "game/FigureDef.h"
 
+#include "core/AsciiText.h"
 #include "core/Checked.h"
 #include "core/Exception.h"
 #include "core/IntText.h"
@@ -8,7 +9,6 @@
 #include "game/FigureValues.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 namespace diradev {
@@ -282,9 +282,7 @@ std::string TFigure::GetSearchText() {
         std::string text = Keywords + GetRankAndName() + " " + Fields[3];
         if (Fields[4] != Fields[8])
             text += " " + Fields[8];
-        for (char& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        SearchText = std::move(text);
+        SearchText = LowerAscii(std::move(text));
     }
     return SearchText;
 }

@@ -1,5 +1,6 @@
 #include "game/FigureDef_BR.h"
 
+#include "core/AsciiText.h"
 #include "core/Checked.h"
 #include "core/Exception.h"
 #include "core/IntText.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <limits>
 
 namespace diradev {
@@ -46,24 +46,10 @@ bool IsMarker(int32_t v) {
     return IsStatMarker(v);
 }
 
-// A target or range field of a mech: a text that is no number gives the
-// fallback, a number beyond 32 bits is an error rather than a wrapped value.
+// A target or range field of a mech: a text that is no 32-bit number (a
+// number beyond 32 bits included) gives the fallback, never a wrapped value.
 int32_t MechValue(const std::string& text, int32_t fallback) {
-    int32_t v;
-    switch (ParseInt(text, v)) {
-    case TIntText::itNumber:
-        return v;
-    case TIntText::itNotANumber:
-        return fallback;
-    default:
-        throw ERangeError("Range check error");
-    }
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return StrToIntDef(text, fallback);
 }
 
 // Speed-row icons by mount, for a figure asked without a game.
@@ -216,7 +202,7 @@ bool TFigureBR::IsUnique() {
 }
 
 std::string TFigureBR::GetImageCode() {
-    std::string code = Lower(Fields[3]);
+    std::string code = LowerAscii(Fields[3]);
     if (code.empty())
         return code;
     if (ReleaseIndex == 0)
@@ -334,10 +320,11 @@ void TFigureBR::Recalculate() {
         int64_t p = stats[4];
         int64_t q = stats[5];
         if (t == 2) {
+            // The replacement gives a value also where the row has none.
             if (ex.Contains(saexPrimaryHandToHand))
-                p = 6;
+                p = 6, hasP = true;
             if (ex.Contains(saexSecondaryHandToHand))
-                q = 6;
+                q = 6, hasQ = true;
             if (simple.Contains(saBrawling))
                 p += 1;
             if (ex.Contains(saexSecondaryBrawling))

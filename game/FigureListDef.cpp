@@ -1,6 +1,7 @@
 // The figure pool, the number index and the base list with its file form.
 #include "game/FigureListDef.h"
 
+#include "core/AsciiText.h"
 #include "core/Checked.h"
 #include "core/Exception.h"
 #include "core/IntText.h"
@@ -8,10 +9,10 @@
 #include "foundation/tavXMLTree.h"
 #include "game/GameDialogs.h"
 #include "game/brconsts.h"
+#include "platform/Collation.h"
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace diradev {
@@ -84,7 +85,7 @@ std::string ConvertOldFigureNumber(std::string number) {
         number[0] = 'V';
         if (number.size() >= 5) {
             const char* suffix = "";
-            switch (std::toupper(static_cast<unsigned char>(number[4]))) {
+            switch (UpperAscii(number[4])) {
             case 'L':
                 suffix = " Lite";
                 break;
@@ -186,6 +187,8 @@ void TFigList::Load(const std::string& fileName) {
     std::string oldFileName = m_fileName;
     std::string oldNotes = m_notes;
     int32_t oldPointLimit = m_pointLimit;
+    std::vector<TKeptEntry> oldKept = m_kept;
+    std::shared_ptr<TtavXMLTree> oldKeptTree = m_keptTree;
     WithUpdate([&] {
         // Moved back: putting the old content back cannot fail itself.
         ScopeFail restore([&] {
@@ -193,8 +196,12 @@ void TFigList::Load(const std::string& fileName) {
             m_fileName = std::move(oldFileName);
             m_notes = std::move(oldNotes);
             m_pointLimit = oldPointLimit;
+            m_kept = std::move(oldKept);
+            m_keptTree = std::move(oldKeptTree);
         });
         m_counts = NewStringHash();
+        m_kept.clear();
+        m_keptTree.reset();
         m_fileName = fileName;
         std::unique_ptr<TtavXMLTree> tree = FileExists(fileName)
                                                 ? TtavXMLTree::CreateFromFile(fileName)
@@ -220,6 +227,63 @@ void TFigList::LoadFromXml(TtavXMLTree& tree) {
         std::string number = numbers->GetItem(i);
         m_counts->SetInteger(number, read->GetInteger(number));
     }
+    KeepUnknownEntries(tree);
+}
+
+namespace {
+
+// A copy of the element with everything in it, appended to parent's children.
+void CopyElement(const TtavXMLNode& from, TtavXMLNode& parent) {
+    TtavXMLNode* copy = parent.AddChild(from.NameView(), from.GetValue());
+    copy->SetValueKind(from.ValueKind());
+    for (size_t i = 0; i < from.AttributeCount(); ++i) {
+        const TtavXMLAttribute* a = from.Attribute(i);
+        copy->AddAttribute(a->NameView(), a->GetValue());
+    }
+    for (const TtavXMLNode* child = from.FirstChild(); child; child = child->NextSibling())
+        CopyElement(*child, *copy);
+}
+
+// Where a number the pool lacks goes among the numbers of the index: before
+// the first one that sorts after it, as the index's own sort would put it.
+int32_t PlaceInIndex(IStringList& index, const std::string& number) {
+    int32_t low = 0, high = index.Count();
+    while (low < high) {
+        int32_t mid = low + (high - low) / 2;
+        if (CompareText(index.GetItem(mid), number) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+} // namespace
+
+void TFigList::KeepUnknownEntries(TtavXMLTree& tree) {
+    TtavXMLNode* document = tree.FirstChild();
+    if (!document)
+        return;
+    RefPtr<IStringHash> pool = FigurePool();
+    for (TtavXMLNode* element = document->FirstChild(); element; element = element->NextSibling()) {
+        std::string number = element->GetChildValue("id").AsString();
+        if (number.size() < 2)
+            continue;
+        number = ConvertOldFigureNumber(std::move(number));
+        if (pool->Exists(number))
+            continue;
+        if (!m_keptTree)
+            m_keptTree = std::shared_ptr<TtavXMLTree>(TtavXMLTree::CreateFromText("<kept/>"));
+        // As for the counts, a later element of the same number replaces the earlier.
+        auto same = std::find_if(m_kept.begin(), m_kept.end(),
+                                 [&](const TKeptEntry& e) { return e.Number == number; });
+        if (same != m_kept.end())
+            m_kept.erase(same);
+        TtavXMLNode* kept = m_keptTree->FirstChild();
+        CopyElement(*element, *kept);
+        TtavXMLNode* copy = kept->Child(kept->ChildCount() - 1);
+        m_kept.push_back({number, StrToInt(element->GetChildValue("count").AsString()), copy});
+    }
 }
 
 RefPtr<IStringHash> TFigList::ReadCounts(TtavXMLTree& tree) {
@@ -241,14 +305,37 @@ TFigList::TContent TFigList::CurrentContent() {
     TContent content;
     content.Notes = m_notes;
     content.PointLimit = m_pointLimit;
+    // The kept entries still in force, each with its place in the index: an
+    // entry whose count was changed since the load is written afresh, one
+    // whose count went to 0 is gone, one the pool has come to know is a
+    // figure like any other.
+    std::vector<std::pair<int32_t, TEntry>> kept;
+    RefPtr<IStringList> index = FigureNumberIndex();
+    RefPtr<IStringHash> pool = FigurePool();
+    for (const TKeptEntry& e : m_kept) {
+        const int32_t count = CountOf(e.Number);
+        if (count == 0 || pool->Exists(e.Number))
+            continue;
+        kept.emplace_back(PlaceInIndex(*index, e.Number),
+                          TEntry{e.Number, count, count == e.Count ? e.Element : nullptr});
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!kept.empty())
+        content.KeptTree = m_keptTree;
+    auto next = kept.begin();
     const int32_t high = HighIndex();
-    content.Counts.reserve(static_cast<size_t>(std::max<int32_t>(0, high + 1)));
+    content.Entries.reserve(static_cast<size_t>(std::max<int32_t>(0, high + 1)) + kept.size());
     for (int32_t i = LowIndex(); i <= high; ++i) {
+        for (; next != kept.end() && next->first == i; ++next)
+            content.Entries.push_back(std::move(next->second));
         int32_t count = CountAt(i);
         if (count == 0)
             continue;
-        content.Counts.emplace_back(FigureAt(i)->GetNumber(), count);
+        content.Entries.push_back({FigureAt(i)->GetNumber(), count, nullptr});
     }
+    for (; next != kept.end(); ++next)
+        content.Entries.push_back(std::move(next->second));
     return content;
 }
 
@@ -259,10 +346,14 @@ RefPtr<IStringList> TFigList::ContentToXml(const TContent& content) {
         army->ForceAttribute("notes")->SetValue(content.Notes);
     if (content.PointLimit != 0)
         army->ForceAttribute("pointlimit")->SetValue(std::to_string(content.PointLimit));
-    for (const auto& [number, count] : content.Counts) {
+    for (const TEntry& entry : content.Entries) {
+        if (entry.Element) {
+            CopyElement(*entry.Element, *army);
+            continue;
+        }
         TtavXMLNode* figure = army->AddChild("figure");
-        figure->ForceAttribute("id")->SetValue(number);
-        figure->ForceAttribute("count")->SetValue(std::to_string(count));
+        figure->ForceAttribute("id")->SetValue(entry.Number);
+        figure->ForceAttribute("count")->SetValue(std::to_string(entry.Count));
     }
     RefPtr<IStringList> text = NewStringList();
     text->SetText(army->AsXML());

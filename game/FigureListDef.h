@@ -2,7 +2,9 @@
 // figures of one process-wide pool, which only the master list's load fills;
 // index i of any list is the figure whose number stands at position i of the
 // sorted number index. Army, inventory and trade lists are kept in small XML
-// files whose document element is `army` whatever the kind of list.
+// files whose document element is `army` whatever the kind of list; entries of
+// such a file whose numbers the pool lacks (a file of a newer figure set) are
+// written back as they were read, so that opening a list never loses data.
 #pragma once
 
 #include "core/Interface.h"
@@ -15,6 +17,7 @@
 #include "game/GlobalSingletons.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,12 +94,30 @@ class TFigList : public TInterfacedObject<IFigList> {
   protected:
     ~TFigList() override = default;
 
+    // An entry of the loaded file whose number the pool lacks (a file of a
+    // newer figure set): its element as read, so that a save writes it back
+    // as it was, in its place, while the list's count for it stays as read.
+    struct TKeptEntry {
+        std::string Number;
+        int32_t Count = 0;
+        const TtavXMLNode* Element = nullptr; // in the list's m_keptTree
+    };
+
     // What the file form of a list holds: notes, limit and the non-zero
-    // counts by figure number, in the order of the number index.
+    // counts by figure number, in the order of the number index; the entries
+    // the pool lacks (Element set) stand among them where their numbers
+    // sort.
+    struct TEntry {
+        std::string Number;
+        int32_t Count = 0;
+        const TtavXMLNode* Element = nullptr;
+    };
     struct TContent {
         std::string Notes;
         int32_t PointLimit = 0;
-        std::vector<std::pair<std::string, int32_t>> Counts;
+        std::vector<TEntry> Entries;
+        // Keeps the elements of kept entries alive with the content.
+        std::shared_ptr<const TtavXMLTree> KeptTree;
     };
     TContent CurrentContent();
     static RefPtr<IStringList> ContentToXml(const TContent& content);
@@ -123,6 +144,14 @@ class TFigList : public TInterfacedObject<IFigList> {
     bool m_modified = false;
     std::string m_notes;
     int32_t m_pointLimit = 0;
+    // The entries of the last load that the pool lacks, in file order, and
+    // the tree that holds copies of their elements.
+    std::vector<TKeptEntry> m_kept;
+    std::shared_ptr<TtavXMLTree> m_keptTree;
+
+  private:
+    // Keeps the children of the document element whose numbers the pool lacks.
+    void KeepUnknownEntries(TtavXMLTree& tree);
 };
 
 // Every figure of the game, read once from the figure data file.

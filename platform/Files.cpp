@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/ScopeExit.h"
 #include "platform/Guid.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <climits>
@@ -109,8 +110,8 @@ std::string ReadFile(const std::string& fileName, size_t limit) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFileError(
-                Format("Cannot read file %s: %s", fileName.c_str(), std::strerror(errno)));
+            throw EFileError(Format("Cannot read file %s: %s", fileName.c_str(),
+                                    SystemErrorText(errno).c_str()));
         }
         if (n == 0)
             break;
@@ -169,7 +170,7 @@ void WriteFileAtomic(const std::string& fileName,
     TFd fd(raw);
     auto writeFailed = [&](int error) {
         return EFileError(
-            Format("Cannot write file %s: %s", fileName.c_str(), std::strerror(error)));
+            Format("Cannot write file %s: %s", fileName.c_str(), SystemErrorText(error).c_str()));
     };
     if (existed)
         (void)::fchmod(fd.get(), old.st_mode & 07777);

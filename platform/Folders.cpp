@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include "core/Exception.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +17,7 @@ void MakeFolders(const std::string& path) {
             continue;
         std::string part = path.substr(0, pos);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw EFileError("Cannot create folder " + part + ": " + std::strerror(errno));
+            throw EFileError("Cannot create folder " + part + ": " + SystemErrorText(errno));
     }
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))

@@ -1,6 +1,7 @@
 #include "platform/Guid.h"
 
 #include "core/Exception.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +17,7 @@ TGUID NewGuid() {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw Exception(Format("Cannot generate a GUID: %s", std::strerror(errno)));
+            throw Exception(Format("Cannot generate a GUID: %s", SystemErrorText(errno).c_str()));
         }
         got += static_cast<size_t>(n);
     }

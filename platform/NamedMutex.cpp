@@ -1,6 +1,7 @@
 #include "platform/NamedMutex.h"
 
 #include "core/Exception.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <chrono>
@@ -105,12 +106,12 @@ TFolder OpenPrivateFolder(bool create) {
     // The temporary folder is shared: the user id keeps each user's folder apart.
     const std::string folder = base + "/diradev-" + std::to_string(::geteuid());
     if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw EFileError("Cannot create the lock folder " + folder + ": " + std::strerror(errno));
+        throw EFileError("Cannot create the lock folder " + folder + ": " + SystemErrorText(errno));
     TFd fd(OpenNoLink(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (fd.get() < 0) {
         if (!create && errno == ENOENT)
             return {folder, -1};
-        throw EFileError("Cannot open the lock folder " + folder + ": " + std::strerror(errno));
+        throw EFileError("Cannot open the lock folder " + folder + ": " + SystemErrorText(errno));
     }
     if (!Private(fd.get()))
         throw EFileError("The lock folder " + folder +
@@ -136,7 +137,7 @@ int OpenLockFile(const std::string& name, bool create, std::string* pathOut = nu
     if (fd.get() < 0) {
         if (!create && errno == ENOENT)
             return -1;
-        throw EFileError("Cannot open the lock file " + path + ": " + std::strerror(errno));
+        throw EFileError("Cannot open the lock file " + path + ": " + SystemErrorText(errno));
     }
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
@@ -167,7 +168,7 @@ bool SetLock(int fd, short type, off_t byte) {
 bool HeldByOthers(int fd) {
     struct flock lock = ByteLock(F_WRLCK, HoldByte);
     if (::fcntl(fd, F_OFD_GETLK, &lock) != 0)
-        throw EFileError(std::string("Cannot test the lock: ") + std::strerror(errno));
+        throw EFileError(std::string("Cannot test the lock: ") + SystemErrorText(errno));
     return lock.l_type != F_UNLCK;
 }
 
@@ -186,7 +187,7 @@ TNamedMutex::TNamedMutex(const std::string& name) : m_name(name) {
     TFd fd(OpenLockFile(name, true, &path));
     auto fail = [&](int error) {
         return EFileError("Cannot create mutex " + name + " (" + path +
-                          "): " + std::strerror(error));
+                          "): " + SystemErrorText(error));
     };
     const auto until = std::chrono::steady_clock::now() + GateWait;
     while (!SetLock(fd.get(), F_WRLCK, GateByte)) {

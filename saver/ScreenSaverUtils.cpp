@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/QtText.h"
 #include "saver/SaverSettings.h"
 #include "saver/ssMain.h"
@@ -76,7 +77,8 @@ int StandardBox(TSaverBoxKind kind, const std::string& text, const std::string& 
                     kind == sbError ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No));
     if (kind == sbQuestion)
         box.setDefaultButton(QMessageBox::Yes);
-    if (owner && owner <= 0xFFFFFFFFu &&
+    // Only an X connection can take a foreign X window as the box's owner.
+    if (owner && owner <= 0xFFFFFFFFu && OnXServer() &&
         TForeignWindow(static_cast<std::uint32_t>(owner)).IsWindow()) {
         box.winId();
         if (QWindow* own = box.windowHandle()) {

@@ -7,6 +7,7 @@
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/TerminationSignal.h"
+#include "platform/gui/WindowSystem.h"
 #include "saver/ScreenSaverUtils.h"
 #include "saver/SingleInstance.h"
 
@@ -22,13 +23,14 @@ using namespace diradev;
 
 namespace {
 
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
-    }
-    return false;
+// The runs that draw into an X window they are given, by name; empty for
+// the others, which open windows of their own.
+std::string XWindowRun(const TSaverCommand& command) {
+    if (command.Host != 0)
+        return "the run inside a given window (-window-id, --root, XSCREENSAVER_WINDOW)";
+    if (command.Mode == smPreview)
+        return "the preview (/p)";
+    return {};
 }
 
 int SaverMain(int argc, char** argv) {
@@ -51,18 +53,13 @@ int SaverMain(int argc, char** argv) {
         std::printf("diradev %s\n", SaverVersion);
         return 0;
     }
-    if (!HasDisplay()) {
-        std::fputs("diradev: no display to show the screen saver on (DISPLAY is not set)\n",
-                   stderr);
+    TWindowSystemChoice windows =
+        ChooseWindowSystem(SessionDisplaysFromEnvironment(), XWindowRun(command), CanOpenDisplay);
+    if (!windows.Error.empty()) {
+        std::fprintf(stderr, "diradev: %s\n", windows.Error.c_str());
         return 1;
     }
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const char* display = std::getenv("DISPLAY");
-    bool x11 = !platform || !*platform || std::string(platform) == "xcb";
-    if (x11 && display && *display && !CanOpenDisplay()) {
-        std::fprintf(stderr, "diradev: cannot open the X display %s\n", display);
-        return 1;
-    }
+    ApplyWindowSystem(windows);
     bool embedded = command.Host != 0;
     if (command.SingleInstance())
         CheckSingleInstance();

@@ -10,8 +10,10 @@
 #include "platform/gui/ForeignWindow.h"
 #include "platform/gui/MouseCapture.h"
 #include "platform/gui/NativeWindow.h"
+#include "platform/gui/OutputCovers.h"
 #include "platform/gui/RootPicture.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/WindowSystem.h"
 #include "saver/CardFit.h"
 #include "saver/CardPicture.h"
 #include "saver/SaverCard.h"
@@ -20,11 +22,13 @@
 #include "saver/ScreenSaverUtils.h"
 #include "saver/SingleInstance.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +76,37 @@ void FillBlackByServer(QWidget* window) {
         window->setUpdatesEnabled(false);
 }
 
+// Where a pointer event at `local` in `window` lies on the desktop. A
+// Wayland client learns no global position: each of the run's windows
+// fills its screen, so the screen's place stands for the window's.
+QPoint DesktopPosition(QWindow* window, QPoint local) {
+    if (window && window->screen())
+        return window->screen()->geometry().topLeft() + local;
+    return local;
+}
+
 } // namespace
+
+// The pointer entering one of the run's windows: on Wayland the first
+// position the run learns, which no motion event may bring.
+class TScrnFrm::EnterWatch : public QObject {
+  public:
+    explicit EnterWatch(TScrnFrm* form) : m_form(form) {}
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Enter && receiver->isWindowType()) {
+            auto* enter = static_cast<QEnterEvent*>(event);
+            QPoint at =
+                DesktopPosition(static_cast<QWindow*>(receiver), enter->position().toPoint());
+            Guarded([&] { m_form->PointerAt(at); });
+        }
+        return false;
+    }
+
+  private:
+    TScrnFrm* m_form;
+};
 
 std::int32_t RandomBetween(std::int32_t a, std::int32_t b) {
     if (a <= b)
@@ -198,7 +232,10 @@ void TScrnFrm::FormCreate(TComponent&) {
             SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
             return;
         }
-        SetCapture(Widget());
+        // A Wayland client cannot grab the pointer; its windows cover
+        // every screen instead.
+        if (!OnWayland())
+            SetCapture(Widget());
         ShowCursor(false);
         return;
     }
@@ -250,7 +287,14 @@ void TScrnFrm::FormShow(TComponent&) {
 }
 
 void TScrnFrm::StartRun() {
-    FStartPoint = GetCursorPos();
+    // On Wayland the pointer's place is unknown until it meets one of our
+    // windows; the tolerance counts from there.
+    m_startKnown = !OnWayland();
+    FStartPoint = m_startKnown ? GetCursorPos() : QPoint();
+    if (FullScreen() && !m_startKnown) {
+        m_enterWatch = std::make_unique<EnterWatch>(this);
+        QCoreApplication::instance()->installEventFilter(m_enterWatch.get());
+    }
     if (FullScreen()) {
         m_hook = TComponent::Create<TApplicationEvents>(this);
         m_hook->OnMessage = [this](TMsg& msg, bool& handled) { AppMessage(msg, handled); };
@@ -261,6 +305,9 @@ void TScrnFrm::StartRun() {
     FDeltaY = NonZeroStep();
     FCard = CreateStatCard();
     m_cardAlive = FCard->Alive();
+    // The card goes only with this window; closed on its own (another
+    // client closed or destroyed its window), it takes the run with it.
+    FCard->OnClose = [this](TComponent&, TCloseAction&) { Close(); };
     FCard->ShowFigure(PickRandomFigure(), true);
     ShowPage(true);
     if (m_host) {
@@ -368,11 +415,51 @@ void TScrnFrm::FormActivate(TComponent&) {
     SetWindowState(wsMaximized);
     Widget()->grabKeyboard();
     CoverScreens();
-    if (FCard)
-        FCard->BringToFront();
+    FollowScreens();
+    if (m_shown)
+        m_shown->BringToFront();
+}
+
+void TScrnFrm::FollowScreens() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto changed = [this] { Guarded([this] { ScreensChanged(); }); };
+    auto watch = [this, changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, Widget(), changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(app, &QGuiApplication::screenAdded, Widget(), [watch, changed](QScreen* s) {
+        watch(s);
+        changed();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, Widget(), changed);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, Widget(), changed);
+}
+
+void TScrnFrm::ScreensChanged() {
+    // In a Wayland session the compositor keeps a full-screen window on its
+    // output, and the covers follow the screens themselves.
+    if (!m_covering || OnWayland())
+        return;
+    // Without a window manager nothing keeps a maximised window at the size
+    // of the screen. The card's drift area is the screen's size, asked for
+    // every tick.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && Widget()->geometry() != primary->geometry())
+        Widget()->setGeometry(primary->geometry());
+    RemoveCovers();
+    CoverScreens();
+    // The card is fitted to the new screen, and stays above the covers.
+    AreaChanged();
+    if (m_shown)
+        m_shown->BringToFront();
 }
 
 void TScrnFrm::CoverScreens() {
+    if (OnWayland()) {
+        m_outputCovers = std::make_unique<TOutputCovers>();
+        return;
+    }
     QScreen* primary = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == primary)
@@ -389,6 +476,13 @@ void TScrnFrm::CoverScreens() {
         cover->show();
         m_covers.emplace_back(cover);
     }
+}
+
+void TScrnFrm::RemoveCovers() {
+    for (auto& cover : m_covers)
+        delete cover.data();
+    m_covers.clear();
+    m_outputCovers.reset();
 }
 
 TformFigureStats* TScrnFrm::CreateStatCard() {
@@ -411,11 +505,18 @@ TformFigureStats* TScrnFrm::CreateStatCard() {
     // a new native window.
     w->setParent(Application().OwnerWindow(), w->windowFlags());
     EmbedInWindow(w, Widget());
+    // Only its picture is ever on show. Said outright: a child widget (as
+    // on Wayland) would otherwise show with this window.
+    w->hide();
     return card;
 }
 
 TCardPicture* TScrnFrm::CreateCardPicture() {
     auto* picture = TComponent::Create<TCardPicture>(nullptr);
+    // The card on show goes only with this window; closed on its own
+    // (another client closed or destroyed its window), it takes the run
+    // with it.
+    picture->OnClose = [this](TComponent&, TCloseAction&) { Close(); };
     // Inside this window as the card is, moved the same way.
     QWidget* w = picture->Widget();
     w->setParent(Application().OwnerWindow(), w->windowFlags());
@@ -496,23 +597,30 @@ void TScrnFrm::tmrMoveTimer(TComponent&) {
 void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     switch (msg.message) {
     case WM_MOUSEMOVE: {
-        // Once maximised the form's client coordinates are screen
+        // On X, once maximised the form's client coordinates are screen
         // coordinates; adding its origin keeps that true for a move taken
         // before, and messages of other windows bring the screen position.
-        int x = msg.pt.x();
-        int y = msg.pt.y();
-        if (msg.form == this) {
-            QPoint origin = Widget()->geometry().topLeft();
-            // Signed words: with the capture a pointer left of or above the
-            // window (another monitor) gives negative client coordinates.
-            auto l = static_cast<std::uint32_t>(msg.lParam);
-            x = static_cast<std::int16_t>(l & 0xFFFFu) + origin.x();
-            y = static_cast<std::int16_t>(l >> 16) + origin.y();
-        }
-        if (std::abs(x - FStartPoint.x()) > 10 || std::abs(y - FStartPoint.y()) > 10)
-            Close();
+        // On Wayland each window of the run fills its screen.
+        // Signed words: with the capture a pointer left of or above the
+        // window (another monitor) gives negative client coordinates.
+        auto l = static_cast<std::uint32_t>(msg.lParam);
+        QPoint local(static_cast<std::int16_t>(l & 0xFFFFu), static_cast<std::int16_t>(l >> 16));
+        QPoint at = msg.pt;
+        if (OnWayland())
+            at = DesktopPosition(msg.window, local);
+        else if (msg.form == this)
+            at = local + Widget()->geometry().topLeft();
+        PointerAt(at);
         break;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // The Wayland idle daemons take a click for the user's return, and
+        // their resume commands expect the saver gone with it.
+        if (OnWayland())
+            Close();
+        break;
     case WM_KEYDOWN:
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -524,11 +632,25 @@ void TScrnFrm::AppMessage(TMsg& msg, bool&) {
     }
 }
 
+void TScrnFrm::PointerAt(QPoint at) {
+    if (!m_startKnown) {
+        FStartPoint = at;
+        m_startKnown = true;
+        return;
+    }
+    if (std::abs(at.x() - FStartPoint.x()) > 10 || std::abs(at.y() - FStartPoint.y()) > 10)
+        Close();
+}
+
 void TScrnFrm::FormHide(TComponent&) {
     StopRun();
 }
 
 void TScrnFrm::StopRun() {
+    if (m_enterWatch) {
+        QCoreApplication::instance()->removeEventFilter(m_enterWatch.get());
+        m_enterWatch.reset();
+    }
     if (m_hook) {
         m_hook->OnMessage = nullptr;
         m_hook->Free();
@@ -540,17 +662,17 @@ void TScrnFrm::StopRun() {
         ShowCursor(true);
     if (Widget())
         Widget()->releaseKeyboard();
-    for (auto& cover : m_covers)
-        delete cover.data();
-    m_covers.clear();
+    RemoveCovers();
     m_covering = false;
     // At the application's end the card may have gone before this form.
     if (FCard && !m_cardAlive.expired() && !FCard->Destroying()) {
+        FCard->OnClose = nullptr;
         FCard->Close();
         FCard->Release();
     }
     FCard = nullptr;
     if (m_picture && !m_pictureAlive.expired() && !m_picture->Destroying()) {
+        m_picture->OnClose = nullptr;
         m_picture->Close();
         m_picture->Release();
     }
@@ -570,7 +692,8 @@ void TScrnFrm::FormDestroy(TComponent&) {
     SetScreenSaverRunning(false);
     if (Embedded())
         return;
-    ReleaseCapture();
+    if (!OnWayland())
+        ReleaseCapture();
     ShowCursor(true);
 }
 

@@ -91,8 +91,15 @@ class TScrnFrm : public TForm {
     // The host window's id as the daemon writes it, for messages.
     std::string HostName() const;
     void CoverScreens();
+    void RemoveCovers();
+    void FollowScreens();
+    void ScreensChanged();
     void FollowHost();
     void HostChanged();
+    // A pointer position on the desktop: the first one known starts the
+    // tolerance, a later one beyond it ends the run.
+    void PointerAt(QPoint at);
+    class EnterWatch;
 
     QPoint FStartPoint;
     TformFigureStats* FCard = nullptr;
@@ -113,6 +120,9 @@ class TScrnFrm : public TForm {
     double m_scale = 1.0;
     std::unique_ptr<TRootPicture> m_root;
     std::unique_ptr<QSocketNotifier> m_rootWatch;
+    std::unique_ptr<TOutputCovers> m_outputCovers;
+    std::unique_ptr<EnterWatch> m_enterWatch;
+    bool m_startKnown = false;
 };
 
 // The saver window when it is the main form.

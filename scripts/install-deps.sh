@@ -12,7 +12,9 @@ packages=(
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth x11-utils x11-xserver-utils xserver-xorg-video-dummy xdotool imagemagick
   xscreensaver
+  qt6-wayland sway grim wtype libwayland-dev
   python3 python3-pil
+  locales
   libpugixml-dev
 )
 
@@ -33,3 +35,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update
   "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# The tests also run under a Turkish and a German locale (tests/InLocale.sh).
+for loc in tr_TR de_DE; do
+  if ! locale -a 2>/dev/null | grep -qix "${loc}.utf8"; then
+    "${sudo_cmd[@]}" localedef -i "$loc" -f UTF-8 "${loc}.UTF-8"
+  fi
+done

@@ -1,8 +1,11 @@
 #include "platform/gui/Forms.h"
 
 #include "core/Exception.h"
+#include "platform/gui/CrashReporter.h"
+#include "platform/gui/DestroyedWindows.h"
 #include "platform/gui/MessageHook.h"
 #include "platform/gui/QtText.h"
+#include "platform/gui/QtThreads.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -25,20 +28,25 @@ QAbstractEventDispatcher* Dispatcher() {
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     if (g_application)
         throw Exception("There is already an application object");
-    if (!qApp)
+    if (!qApp) {
+        EndProcessWhenQtCannotStartAThread();
         m_ownQApp = std::make_unique<QApplication>(argc, argv);
+        StartQtThreads();
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutions();
     m_hook = std::make_unique<MessageHook>(this);
     qApp->installEventFilter(m_hook.get());
     m_owner = std::make_unique<QWidget>(nullptr, Qt::Tool);
     m_owner->winId();
+    WatchForDestroyedWindows();
     g_application = this;
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StopWatchingDestroyedWindows();
     qApp->removeEventFilter(m_hook.get());
     m_owner.reset();
     QCoreApplication::removePostedEvents(m_hook.get());
@@ -60,6 +68,7 @@ TApplication& Application() {
 void TApplication::SetTitle(const std::string& title) {
     m_title = title;
     m_owner->setWindowTitle(ToQString(title));
+    SetCrashReporterTitle(title);
 }
 
 TForm* TApplication::MainForm() const {

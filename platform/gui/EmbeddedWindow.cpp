@@ -1,5 +1,7 @@
 #include "platform/gui/EmbeddedWindow.h"
 
+#include "platform/gui/WindowSystem.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +39,13 @@ void EmbedInForeignWindow(QWidget* widget, TWindowId host) {
 }
 
 void EmbedInWindow(QWidget* widget, QWidget* host) {
+    if (OnWayland()) {
+        // A child surface moves only with its parent's next frame, which a
+        // window that shows nothing new never sends: there the widget is
+        // drawn into the host's own surface instead.
+        widget->setParent(host, Qt::Widget);
+        return;
+    }
     widget->setAttribute(Qt::WA_NativeWindow);
     widget->winId();
     host->winId();

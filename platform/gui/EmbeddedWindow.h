@@ -22,7 +22,9 @@ TWindowId RootWindowId();
 // moves. Call it after the widget's window flags are final: changing them
 // later makes a new native window.
 void EmbedInForeignWindow(QWidget* widget, TWindowId host);
-// Makes the top-level widget's window a child of another of our windows.
+// Makes the top-level widget's window a child of another of our windows. On
+// Wayland the widget becomes an ordinary child widget of the host instead,
+// drawn into the host's surface.
 void EmbedInWindow(QWidget* widget, QWidget* host);
 
 } // namespace diradev

@@ -88,10 +88,14 @@ QWindow* TForm::WindowHandle() const {
 }
 
 void TForm::SetCaption(const std::string& caption) {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
     Widget()->setWindowTitle(ToQString(caption));
+    // Only the caption bar shows the caption: the rest of the frame, and the
+    // client area above it, stay as they are.
     if (m_drawnFrame)
-        m_drawnFrame->update();
+        m_drawnFrame->update(DialogCaptionBar(m_drawnFrame->size()));
 }
 
 bool TForm::Inside() const {
@@ -415,7 +419,8 @@ void TForm::ShowWindow() {
     // owner window, as the framework's windows do.
     TApplication* app = TApplication::Instance();
     QWidget* owner = (app && app->MainForm() != this) ? app->OwnerWindow() : nullptr;
-    if (w->parentWidget() != owner) {
+    // A form drawn inside another widget (EmbedInWindow on Wayland) stays there.
+    if (w->isWindow() && w->parentWidget() != owner) {
         QRect g = WindowGeometry();
         m_place.reset();
         m_structureStopped = false;

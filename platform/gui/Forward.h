@@ -20,6 +20,7 @@ class TLabel;
 class TListBox;
 class TMemo;
 struct TMsg;
+class TOutputCovers;
 class TPaintBox;
 class TPicture;
 class TProgressBar;

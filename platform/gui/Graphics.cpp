@@ -1,12 +1,13 @@
 #include "platform/gui/Graphics.h"
 
+#include "core/AsciiText.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <strings.h>
 
 namespace diradev {
 
@@ -61,7 +62,7 @@ constexpr FontStandIn StandIns[] = {
 
 const FontStandIn* FindStandIn(const std::string& name) {
     for (const auto& s : StandIns)
-        if (strcasecmp(s.windows, name.c_str()) == 0)
+        if (SameTextAscii(s.windows, name))
             return &s;
     return nullptr;
 }

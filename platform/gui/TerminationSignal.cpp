@@ -1,6 +1,7 @@
 #include "platform/gui/TerminationSignal.h"
 
 #include "core/Exception.h"
+#include "platform/SystemError.h"
 
 #include <QSocketNotifier>
 
@@ -47,7 +48,8 @@ void OnTerminationSignal(std::function<void(int signal)> handler) {
     }
     if (g_pipe[0] < 0) {
         if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            throw Exception(std::string("Cannot create the signal pipe: ") + std::strerror(errno));
+            throw Exception(std::string("Cannot create the signal pipe: ") +
+                            SystemErrorText(errno));
     }
     g_handler = std::move(handler);
     if (!g_notifier) {

@@ -12,7 +12,7 @@
 #include <climits>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

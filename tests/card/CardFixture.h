@@ -1,6 +1,6 @@
-// The stat card on the offscreen platform, with a game read from a small
-// figure data file of the test's own, in a directory of its own (the card
-// looks for "brpics/" in the current directory).
+// The stat card on the offscreen platform, with an application object and a
+// game read from a small figure data file of the test's own, in a directory
+// of its own (the card looks for "brpics/" in the current directory).
 #pragma once
 
 #include "card/RichHint.h"
@@ -9,27 +9,19 @@
 #include "game/GlobalSingletons.h"
 #include "platform/gui/FormSnapshot.h"
 #include "platform/gui/Forms.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
-namespace diradev::testing {
-
-// One application object for the whole test program.
-inline TApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "card_tests";
-    static char* argv[] = {name, nullptr};
-    static TApplication* app = new TApplication(argc, argv);
-    return *app;
-}
+namespace diradev::test {
 
 // Figures made to show one behaviour each.
 inline const char* const TestFigures = R"(<brontar ver="1">
@@ -79,17 +71,11 @@ inline const char* const TestFigures = R"(<brontar ver="1">
 class CardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestApplication();
-        m_old = std::filesystem::current_path();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("diradev-card-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        std::filesystem::current_path(m_dir);
+        m_app.emplace();
+        m_scratch.Enter();
         if (const char* data = Data()) {
-            std::ofstream(m_dir / "figures.xml", std::ios::binary) << data;
-            StartGame((m_dir / "figures.xml").string());
+            WriteText(m_scratch / "figures.xml", data);
+            StartGame(m_scratch / "figures.xml");
         } else {
             StartGame();
         }
@@ -98,9 +84,9 @@ class CardTest : public ::testing::Test {
         if (m_card)
             m_card->Free();
         ClearRichHint();
+        // Forms a test left go with the application, while the game they show is there.
+        m_app.reset();
         StopGame();
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
     }
 
     // The figure data the game reads; null for the embedded data file.
@@ -121,11 +107,13 @@ class CardTest : public ::testing::Test {
         return Card();
     }
     QImage Snapshot() { return GrabClientArea(Card()); }
-    const std::filesystem::path& Dir() const { return m_dir; }
+    std::filesystem::path Dir() const { return m_scratch.Path(); }
+    static TApplication& App() { return *TApplication::Instance(); }
 
   private:
-    std::filesystem::path m_old, m_dir;
+    std::optional<ScopedApplication> m_app;
+    ScratchFolder m_scratch{"diradev-card"};
     TformFigureStats* m_card = nullptr;
 };
 
-} // namespace diradev::testing
+} // namespace diradev::test

@@ -8,7 +8,7 @@
 #include "game/DrawManagerFactory.h"
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
@@ -87,9 +87,14 @@ TEST_F(DrawManagerTest, WideArrangementAndItsRoundTrip) {
     m.ArrangeDial(true);
     EXPECT_TRUE(m.Wide());
     EXPECT_EQ(BoxRect(m.Row(2).Cell(4)).topLeft(), QPoint(375 + 58, 25 + 116));
-    EXPECT_EQ(BoxRect(m.Row(1).Cell(6)).topLeft(), QPoint(288 - 29, 141));
-    EXPECT_EQ(BoxRect(m.Row(1).Cell(7)).topLeft(), QPoint(259, 170));
-    EXPECT_EQ(BoxRect(m.Row(1).Cell(8)).topLeft(), QPoint(259, 54));
+    // The overheat lines run leftwards as designed, in a block of their own
+    // below the hover labels (speed, primary, secondary), off the badges and
+    // the picture; the repair line sits above the click numbers.
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(8)).topLeft(), QPoint(288 - 29, 232));
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(6)).topLeft(), QPoint(259, 261));
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(7)).topLeft(), QPoint(259, 290));
+    EXPECT_EQ(BoxRect(m.Row(1).Cell(0)).topLeft(), QPoint(375 + 29, 1));
+    EXPECT_LE(BoxRect(m.Row(1).Cell(0)).bottom() + 1, m.Row(1).ClickLabel().Top());
     // The header row sits 2 pixels lower.
     EXPECT_EQ(BoxRect(m.Row(-1).Cell(3)).topLeft(), QPoint(346, 25 + 87 + 2));
     EXPECT_EQ(m.Row(2).ClickLabel().Left(), 375 + 58);
@@ -185,3 +190,61 @@ TEST_F(DrawManagerTest, FillTextsJoinsTipsFlavourAndFactions) {
 }
 
 } // namespace
+
+// Where the figure uses the repair column, the click numbers stand left of
+// it (and the overheat block beside them); the next figure without it has
+// them back in place. Ability slots never lie on a long dial.
+const char* const RepairFigures = R"(<brontar ver="1">
+  <fig num="R001" name="Test Rig" rank="Green" faction="Mercenary" points="40" mount="Tracked"
+       fixedabilities="ballistic" exfixedabilities="saexprimaryballistic" primarytargets="1"
+       primaryrangemin="0" primaryrangemax="4">
+    <stats speed="9" attack="8" defense="16" primarydamage="1" saexrepair="True" saexsalvage="True"/>
+    <stats speed="9" attack="8" defense="16" primarydamage="1" repair="0" repairclick="True"/>
+    <stats speed="8" attack="8" defense="16" primarydamage="1"/>
+    <stats speed="8" attack="8" defense="16" primarydamage="1"/>
+    <stats speed="8" attack="8" defense="16" primarydamage="1"/>
+    <stats speed="7" attack="7" defense="15" primarydamage="1"/>
+    <stats speed="7" attack="7" defense="15" primarydamage="1"/>
+    <stats speed="7" attack="7" defense="15" primarydamage="1"/>
+    <stats speed="6" attack="7" defense="15" primarydamage="1"/>
+    <stats speed="6" attack="6" defense="14" primarydamage="1"/>
+  </fig>
+  <fig num="R002" name="Test Plain" rank="Green" faction="Mercenary" points="10" mount="Foot">
+    <stats speed="7" attack="9" defense="15" primarydamage="2"/>
+  </fig>
+</brontar>
+)";
+
+class RepairColumnTest : public DrawManagerTest {
+  protected:
+    const char* Data() const override { return RepairFigures; }
+};
+
+TEST_F(RepairColumnTest, ClickNumbersStandLeftOfTheRepairColumn) {
+    TformFigureStats& card = CardWith("R001");
+    TFigureDrawManager& m = Manager();
+    ASSERT_TRUE(m.Row(1).Cell(0).Box().Visible());
+    for (int r = -1; r <= 10; ++r) {
+        const TLabel& click = m.Row(r).ClickLabel();
+        EXPECT_EQ(click.Right(), m.Row(r).Cell(0).Box().Left()) << r;
+        EXPECT_GE(click.Left(), card.ImgFigure->Right()) << r;
+    }
+    // The slots pass over the places beside the dial.
+    int filled = 0;
+    for (int s = 0; s < AbilitySlotCount; ++s) {
+        const auto& slot = card.AbilitySlot(s);
+        if (!slot.Caption->Visible())
+            continue;
+        ++filled;
+        for (int r = -1; r <= 10; ++r)
+            EXPECT_TRUE(slot.Caption->Right() <= m.Row(r).ClickLabel().Left() ||
+                        slot.Caption->Top() >= m.Row(r).ClickLabel().Bottom() ||
+                        slot.Caption->Bottom() <= m.Row(r).ClickLabel().Top())
+                << "slot " << s << " row " << r;
+    }
+    EXPECT_GE(filled, 2);
+
+    CardWith("R002");
+    EXPECT_EQ(m.Row(0).ClickLabel().Left(), 200);
+    EXPECT_EQ(m.Row(0).ClickLabel().Width(), 25);
+}

@@ -7,7 +7,7 @@
 #include <functional>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
@@ -40,9 +40,9 @@ class PendingShowTest : public CardTest {
         timer->OnTimer = [&](TComponent&) { over = true; };
         timer->SetEnabled(true);
         while (!over)
-            TestApplication().HandleMessage();
+            App().HandleMessage();
         timer->Free();
-        TestApplication().ProcessMessages();
+        App().ProcessMessages();
     }
 
     void TearDown() override {
@@ -95,7 +95,7 @@ TEST_F(PendingShowTest, FlushGivesThePictureOfTheDeferredRefresh) {
 
         TformFigureStats& flushed = NewCard(s);
         flushed.FlushPendingShow();
-        TestApplication().ProcessMessages();
+        App().ProcessMessages();
         EXPECT_EQ(GrabClientArea(flushed), afterWait);
         EXPECT_EQ(flushed.Caption(), waited.Caption());
 

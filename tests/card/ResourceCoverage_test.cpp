@@ -18,7 +18,7 @@
 #include <vector>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include "card/PictureCache.h"
 #include "card/RichHint.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
@@ -84,7 +85,10 @@ TEST_F(StatCardTest, HiddenCardShowsOnlyWhenForced) {
 TEST_F(StatCardTest, MechShowsBothRangesVentsAndNoSlots) {
     TformFigureStats& card = CardWith("T002");
     EXPECT_EQ(card.lblRange->Caption(), "Primary 0/8\"\r\nSecondary 0/6\"");
-    EXPECT_EQ(card.lblRange->Right(), 316);
+    // Right-aligned at 316, unless that would put its lines under the arc
+    // badge: then they start where the badge ends.
+    EXPECT_EQ(card.lblRange->Left(),
+              std::max(316 - card.lblRange->Width(), card.ArcImage->Right()));
     EXPECT_TRUE(card.MiscInfoImage->Visible());
     EXPECT_EQ(card.MiscInfoLabel->Caption(), "2");
     EXPECT_EQ(card.MiscInfoImage->Hint(), "Vent Rating: 2");
@@ -165,19 +169,22 @@ TEST_F(StatCardTest, WideRoundTripRestoresTheDesignedPlaces) {
     card.SetWideLayout(true);
     EXPECT_TRUE(card.WideLayout());
     EXPECT_EQ(At(card.ImgFigure), QPoint(8, 8));
-    EXPECT_EQ(At(card.ImgFaction), QPoint(165, 8));
+    EXPECT_EQ(At(card.ImgFaction), QPoint(164, 8));
+    EXPECT_EQ(At(card.ImgStars), QPoint(229, 32));
+    EXPECT_EQ(At(card.lblNumber), QPoint(254, 11));
     EXPECT_EQ(At(card.MiscInfoImage), QPoint(173, 90));
     EXPECT_FALSE(card.PlaytipLabel().Visible());
     EXPECT_TRUE(Manager().Wide());
     card.SetWideLayout(false);
     EXPECT_EQ(At(card.ImgFigure), QPoint(24, 72));
-    EXPECT_EQ(At(card.ImgFaction), QPoint(8, 8));
+    // The designed places, each moved off the control it would cover.
+    EXPECT_EQ(At(card.ImgFaction), QPoint(7, 7));
     EXPECT_EQ(At(card.ImgExpansion), QPoint(72, 7));
     EXPECT_EQ(At(card.ImgArrow), QPoint(152, 7));
-    EXPECT_EQ(At(card.ImgStars), QPoint(72, 30));
-    EXPECT_EQ(At(card.lblNumber), QPoint(94, 11));
+    EXPECT_EQ(At(card.ImgStars), QPoint(72, 32));
+    EXPECT_EQ(At(card.lblNumber), QPoint(97, 11));
     EXPECT_EQ(At(card.lblPoints), QPoint(80, 51));
-    EXPECT_EQ(At(card.ArcImage), QPoint(152, 32));
+    EXPECT_EQ(At(card.ArcImage), QPoint(152, 7));
     EXPECT_EQ(At(card.MiscInfoImage), QPoint(8, 278));
     EXPECT_EQ(At(card.MiscInfoLabel), QPoint(33, 279));
     EXPECT_TRUE(card.PlaytipLabel().Visible());

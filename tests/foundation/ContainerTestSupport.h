@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace diradev::testing {
+namespace diradev::test {
 
 // A caller's object that counts its destruction.
 class TTracked : public TObject {
@@ -31,4 +31,4 @@ class IProbe : public IInterface {
 
 class TProbe final : public TInterfacedObject<IProbe> {};
 
-} // namespace diradev::testing
+} // namespace diradev::test

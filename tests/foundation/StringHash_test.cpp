@@ -8,7 +8,7 @@
 #include <vector>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

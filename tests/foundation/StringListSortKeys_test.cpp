@@ -46,7 +46,8 @@ TEST(StringListSortKeysTest, SortGivesTheOrderOfTheComparisonAtEveryLength) {
 }
 
 TEST(StringListSortKeysTest, EqualTextsGiveEqualKeysAndKeysFollowTheComparison) {
-    EXPECT_EQ(CompareTextKey("Rifles"), CompareTextKey("rIFLES"));
+    // No capital I: its lower case differs between locales.
+    EXPECT_EQ(CompareTextKey("Lances"), CompareTextKey("lANCES"));
     EXPECT_LT(CompareTextKey("D001"), CompareTextKey("D002"));
     EXPECT_EQ(CompareText("\xE9", "e") < 0, CompareTextKey("\xE9") < CompareTextKey("e"));
     EXPECT_EQ(CompareTextKey(""), CompareTextKey(""));

@@ -1,6 +1,8 @@
 #include "ContainerTestSupport.h"
 #include "foundation/StringList.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/StringLists.h"
+#include "tests/support/TextFile.h"
 
 #include "core/Exception.h"
 #include "platform/Collation.h"
@@ -9,8 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -19,9 +19,7 @@
 #include <vector>
 
 using namespace diradev;
-using namespace diradev::testing;
-using diradev::test::Entries;
-using diradev::test::ListOf;
+using namespace diradev::test;
 
 namespace {
 
@@ -560,24 +558,16 @@ TEST(StringListTest, AComparisonThatFailsOrShrinksTheListEndsTheSort) {
 
 class StringListFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sltest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_dir / name; }
 
-    std::filesystem::path m_dir;
+    ScratchFolder m_dir{"sltest"};
 };
 
 TEST_F(StringListFileTest, SaveWritesTheTextAndLoadSplitsIt) {
     const std::string file = Path("list.txt");
     RefPtr<IStringList> list = ListOf({"\xC4rger", "", "end"});
     list->SaveToFile(file);
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, "\xC4rger\r\n\r\nend\r\n");
+    EXPECT_EQ(ReadText(file), "\xC4rger\r\n\r\nend\r\n");
 
     RefPtr<IStringList> loaded = ListOf({"old"});
     loaded->LoadFromFile(file);
@@ -601,7 +591,7 @@ TEST_F(StringListFileTest, FileErrorsNameTheFileAndKeepTheList) {
     } catch (const EFileError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
     }
-    EXPECT_THROW(list->LoadFromFile(m_dir.string()), EFileError);
+    EXPECT_THROW(list->LoadFromFile(m_dir.Path()), EFileError);
     EXPECT_EQ(Entries(*list), (std::vector<std::string>{"keep"}));
 
     const std::string nowhere = Path("no/such/folder.txt");
@@ -611,5 +601,5 @@ TEST_F(StringListFileTest, FileErrorsNameTheFileAndKeepTheList) {
     } catch (const EFileError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + nowhere);
     }
-    EXPECT_THROW(list->SaveToFile(m_dir.string()), EFileError);
+    EXPECT_THROW(list->SaveToFile(m_dir.Path()), EFileError);
 }

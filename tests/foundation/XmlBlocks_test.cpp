@@ -4,17 +4,16 @@
 // tree must leave nothing pointing into the old blocks.
 #include "XmlFixture.h"
 #include "foundation/tavXMLTree.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace xmltest {
+namespace diradev::test {
 namespace {
 
 using diradev::TtavXMLNode;
@@ -130,9 +129,7 @@ TEST(XmlBlocks, EditsOnAParsedTreeMatchTheSameEditsOnABuiltOne) {
 }
 
 TEST(XmlBlocks, ANewParseOverAnEditedTreeStartsClean) {
-    char pattern[] = "/tmp/diradev-xmlblocks-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const ScratchFolder folder("diradev-xmlblocks");
     std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText(Document);
     for (int round = 0; round < 5; ++round) {
         // Edit lists from the last parse, some still borrowed, some made own.
@@ -140,8 +137,8 @@ TEST(XmlBlocks, ANewParseOverAnEditedTreeStartsClean) {
         doc->FindChild("a")->AddChild("added")->AddAttribute("r", round);
         doc->FindChild("h")->ClearAttributes();
         doc->DeleteChild(doc->FindChild("d"));
-        const std::string path = folder + "/r" + std::to_string(round) + ".xml";
-        std::ofstream(path, std::ios::binary) << Document << "<round n=\"" << round << "\"/>";
+        const std::string path = folder / ("r" + std::to_string(round) + ".xml");
+        WriteText(path, std::string(Document) + "<round n=\"" + std::to_string(round) + "\"/>");
         tree->LoadFromFile(path);
         ExpectSiblingsRight(tree.get());
         EXPECT_EQ(Dump(*tree->FirstChild()),
@@ -149,7 +146,6 @@ TEST(XmlBlocks, ANewParseOverAnEditedTreeStartsClean) {
                                                     std::to_string(round) + "\"/>")
                             ->FirstChild()));
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(XmlBlocks, DeepAndWideDocumentsKeepEveryChild) {
@@ -176,4 +172,4 @@ TEST(XmlBlocks, DeepAndWideDocumentsKeepEveryChild) {
 }
 
 } // namespace
-} // namespace xmltest
+} // namespace diradev::test

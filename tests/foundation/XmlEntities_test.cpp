@@ -10,7 +10,7 @@
 
 using namespace diradev;
 using namespace diradev::xmldetail;
-using xmltest::XmlTest;
+using diradev::test::XmlTest;
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-namespace xmltest {
+namespace diradev::test {
 
 // name{attr=value,...}="text" or =cd"cdata" (child child ...)
-inline std::string Dump(const diradev::TtavXMLNode& n) {
+inline std::string Dump(const TtavXMLNode& n) {
     std::string s = n.GetName();
     if (n.AttributeCount()) {
         s += '{';
@@ -25,7 +25,7 @@ inline std::string Dump(const diradev::TtavXMLNode& n) {
         s += '}';
     }
     std::string v = n.ValueText();
-    if (n.ValueKind() == diradev::vkCData)
+    if (n.ValueKind() == vkCData)
         s += "=cd\"" + v + "\"";
     else if (!v.empty())
         s += "=\"" + v + "\"";
@@ -44,11 +44,11 @@ inline std::string Dump(const diradev::TtavXMLNode& n) {
 class XmlTest : public ::testing::Test {
   protected:
     // The document element of Text parsed with CreateFromText (none if there is none).
-    diradev::TtavXMLNode* Parse(std::string_view text) {
-        tree = diradev::TtavXMLTree::CreateFromText(text);
+    TtavXMLNode* Parse(std::string_view text) {
+        tree = TtavXMLTree::CreateFromText(text);
         return tree->FirstChild();
     }
-    std::unique_ptr<diradev::TtavXMLTree> tree;
+    std::unique_ptr<TtavXMLTree> tree;
 };
 
-} // namespace xmltest
+} // namespace diradev::test

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace diradev;
-using xmltest::Dump;
-using xmltest::XmlTest;
+using diradev::test::Dump;
+using diradev::test::XmlTest;
 
 namespace {
 

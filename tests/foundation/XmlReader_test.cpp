@@ -3,18 +3,18 @@
 #include "XmlFixture.h"
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 #include "tests/support/XmlReference.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 using namespace diradev;
-using xmltest::Dump;
-using xmltest::XmlTest;
+using diradev::test::Dump;
+using diradev::test::XmlTest;
 
 namespace {
 
@@ -154,19 +154,12 @@ TEST(XmlReaderModel, RandomTextsMatchThePlainModel) {
 
 class XmlFileTest : public XmlTest {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("xmltree_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& content) {
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << content;
+        std::string path = dir / name;
+        test::WriteText(path, content);
         return path;
     }
-    std::filesystem::path dir;
+    test::ScratchFolder dir{"xmltree"};
 };
 
 TEST_F(XmlFileTest, LoadFromFileKeepsTheDeclarationAsAnElement) {
@@ -187,7 +180,7 @@ TEST_F(XmlFileTest, LoadFromFileReplacesTheContent) {
 
 TEST_F(XmlFileTest, MissingFileFailsAndLeavesTheTreeAsItWas) {
     Parse("<keep a=\"1\"/>");
-    std::string missing = (dir / "missing.xml").string();
+    std::string missing = dir / "missing.xml";
     try {
         tree->LoadFromFile(missing);
         FAIL() << "no error";

@@ -2,15 +2,13 @@
 // integer values, and reading back its own output.
 #include "XmlFixture.h"
 #include "foundation/tavXMLTree.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 using namespace diradev;
-using xmltest::Dump;
-using xmltest::XmlTest;
+using diradev::test::Dump;
+using diradev::test::XmlTest;
 
 namespace {
 
@@ -129,14 +127,12 @@ TEST_F(XmlWriterTest, DeepNestingIsWrittenWithoutRecursion) {
 // writes back byte for byte.
 TEST(XmlDataFile, FigureDataFileWritesBackByteForByte) {
     std::string path = std::string(DIRADEV_SOURCE_DIR) + "/resources/DEREDURUVO.xml";
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
+    const std::string text = test::ReadText(path);
+    if (text.empty())
         GTEST_SKIP() << "no " << path;
-    std::ostringstream text;
-    text << f.rdbuf();
-    auto tree = TtavXMLTree::CreateFromText(text.str());
+    auto tree = TtavXMLTree::CreateFromText(text);
     ASSERT_NE(tree->FirstChild(), nullptr);
-    EXPECT_EQ(tree->FirstChild()->AsXML(), text.str());
+    EXPECT_EQ(tree->FirstChild()->AsXML(), text);
     EXPECT_GT(tree->FirstChild()->ChildCount(), 0u);
 }
 

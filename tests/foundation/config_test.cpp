@@ -3,13 +3,12 @@
 #include "core/Exception.h"
 #include "foundation/tavXMLTree.h"
 #include "tests/support/FakePlaceableForm.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <string>
 
 using namespace diradev;
 
@@ -41,13 +40,7 @@ using TTestForm = test::TFakePlaceableForm;
 class ConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_old = std::filesystem::current_path();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("diradev-config-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        std::filesystem::current_path(m_dir);
+        m_dir.Enter();
         ReleaseConfig();
         SetScreenSizeFunction({});
         InstallConfigGameFacts(std::make_shared<TConfigTestFacts>());
@@ -56,21 +49,12 @@ class ConfigTest : public ::testing::Test {
         ReleaseConfig();
         SetScreenSizeFunction({});
         InstallConfigGameFacts({});
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
     }
-    static void WriteFile(const std::string& text) {
-        std::ofstream("brconfig.xml", std::ios::binary) << text;
-    }
-    static std::string ReadFile() {
-        std::ifstream in("brconfig.xml", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static void WriteFile(const std::string& text) { test::WriteText("brconfig.xml", text); }
+    static std::string ReadFile() { return test::ReadText("brconfig.xml"); }
 
   private:
-    std::filesystem::path m_old, m_dir;
+    test::ScratchFolder m_dir{"diradev-config"};
 };
 
 TEST_F(ConfigTest, WithoutAFileStartsFromTheDefaults) {
@@ -170,6 +154,26 @@ TEST_F(ConfigTest, AStoredFileIsReadAndItsVersionInspected) {
     EXPECT_FALSE(config->GetModified());
 }
 
+// A file saved from an XML editor: its declaration is skipped, so the
+// settings under the document element are read (and Reload reads them too).
+TEST_F(ConfigTest, ALeadingXmlDeclarationIsSkipped) {
+    const std::string body = "<config version=\"4\">\r\n  <lastarmy>lance.xml</lastarmy>\r\n"
+                             "  <main stattype=\"2\"/>\r\n</config>\r\n";
+    for (const std::string declaration :
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<?xml version=\"1.0\"?>",
+          "\r\n  <?xml version='1.0' standalone=\"yes\" ?>\r\n"}) {
+        WriteFile(declaration + body);
+        ReleaseConfig();
+        RefPtr<IConfig> config = GetConfig();
+        EXPECT_EQ(config->GetLastArmy(), "lance.xml") << declaration;
+        EXPECT_EQ(config->GetStatType(), 2) << declaration;
+        EXPECT_FALSE(config->GetModified()) << declaration;
+        WriteFile(declaration + "<config><lastarmy>again.xml</lastarmy></config>");
+        config->Reload();
+        EXPECT_EQ(config->GetLastArmy(), "again.xml") << declaration;
+    }
+}
+
 TEST_F(ConfigTest, AnOlderVersionMarksTheStoreModified) {
     for (const char* text :
          {"<config version=\"3\"/>", "<config/>", "<config><version>3</version></config>"}) {
@@ -197,7 +201,7 @@ TEST_F(ConfigTest, AnUnreadableFileFailsAndLeavesNoStore) {
         GetConfig();
         FAIL() << "an empty configuration file was accepted";
     } catch (const EListError& e) {
-        EXPECT_STREQ(e.what(), "List index out of bounds (0)");
+        EXPECT_STREQ(e.what(), "brconfig.xml: List index out of bounds (0)");
     }
     // Text but no element: nothing to hold settings.
     WriteFile("just words");

@@ -4,12 +4,11 @@
 #include "foundation/StringList.h"
 #include "foundation/tavXMLTree.h"
 #include "game/brconsts.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,8 @@ void ExpectBothAgree(const std::string& text) {
 
 // Every value and attribute text of the figure data file.
 std::vector<std::string> DataFileTexts() {
-    std::ifstream in(DIRADEV_SOURCE_DIR "/resources/DEREDURUVO.xml", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText(s.str());
+    std::unique_ptr<TtavXMLTree> tree =
+        TtavXMLTree::CreateFromText(test::ReadText(DIRADEV_SOURCE_DIR "/resources/DEREDURUVO.xml"));
     std::set<std::string> texts;
     std::vector<const TtavXMLNode*> pending{tree.get()};
     while (!pending.empty()) {

@@ -10,15 +10,14 @@
 #include "game/FigureDef_BR.h"
 #include "game/GlobalSingletons.h"
 #include "game/brconsts.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 
 class TFakeMasterList final : public TInterfacedObject<IFigList> {
   public:
@@ -114,13 +113,7 @@ class TFakeGame final : public TInterfacedObject<IGame> {
 class FigureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_old = std::filesystem::current_path();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("diradev-figure-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        std::filesystem::current_path(m_dir);
+        m_scratch.Enter();
         ReleaseConfig();
         game = MakeRef<TFakeGame>();
         Game = game;
@@ -136,8 +129,6 @@ class FigureTest : public ::testing::Test {
         Game.reset();
         game.reset();
         ReleaseConfig();
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
     }
 
     // A figure read from the text of one `fig` element.
@@ -157,7 +148,7 @@ class FigureTest : public ::testing::Test {
     RefPtr<TFakeGame> game;
 
   private:
-    std::filesystem::path m_old, m_dir;
+    ScratchFolder m_scratch{"diradev-figure"};
 };
 
-} // namespace diradev::testing
+} // namespace diradev::test

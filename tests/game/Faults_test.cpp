@@ -9,6 +9,7 @@
 #include "game/FigureListDef.h"
 #include "game/GameStartup.h"
 #include "platform/Resources.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,12 @@
 #include <unistd.h>
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::optional<test::TUser> User() {
+std::optional<TUser> User() {
     std::string why;
-    std::optional<test::TUser> user = test::UnprivilegedUser(why);
+    std::optional<TUser> user = UnprivilegedUser(why);
     if (!user)
         ADD_FAILURE() << "no unprivileged user: " << why;
     return user;
@@ -44,17 +37,17 @@ std::optional<test::TUser> User() {
 
 // Hands the folder and everything in it to the unprivileged user (as root).
 void GiveAway(const std::string& folder) {
-    std::optional<test::TUser> user = User();
+    std::optional<TUser> user = User();
     ASSERT_TRUE(user);
-    ASSERT_NO_THROW(test::GiveTo(*user, folder));
+    ASSERT_NO_THROW(GiveTo(*user, folder));
 }
 
 // Runs check as an unprivileged user: it answers an empty text when all is
 // well, else what went wrong.
 void AsUnprivileged(const std::function<std::string()>& check) {
-    std::optional<test::TUser> user = User();
+    std::optional<TUser> user = User();
     ASSERT_TRUE(user);
-    EXPECT_EQ(test::RunAsUser(*user, check), "");
+    EXPECT_EQ(RunAsUser(*user, check), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -141,22 +134,13 @@ TEST_F(SaveFaultTest, AFolderInThePlaceOfTheFileRaisesAndStaysAsItIs) {
 class ConfigFaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/diradev-config-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_old = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder);
+        m_scratch.Enter();
         ReleaseConfig();
     }
-    void TearDown() override {
-        ReleaseConfig();
-        std::filesystem::current_path(m_old);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    void TearDown() override { ReleaseConfig(); }
 
-    std::string m_folder;
-    std::filesystem::path m_old;
+    ScratchFolder m_scratch{"diradev-config"};
+    const std::string m_folder = m_scratch.Path();
 };
 
 TEST_F(ConfigFaultTest, AFolderNamedLikeTheFileFailsClearlyAndTheNextCallTriesAgain) {
@@ -196,13 +180,13 @@ TEST_F(ConfigFaultTest, AFileWithoutReadPermissionFailsClearly) {
     });
 }
 
-TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessage) {
+TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessageAfterTheFilesName) {
     struct Case {
         const char* text;
         const char* message; // empty: any message
     } cases[] = {
-        {"", "List index out of bounds (0)"},
-        {"\r\n\t ", "List index out of bounds (0)"},
+        {"", "brconfig.xml: List index out of bounds (0)"},
+        {"\r\n\t ", "brconfig.xml: List index out of bounds (0)"},
         {"plain words, no markup", ""},
         {"\x89PNG\r\n\x1a\n", ""},
     };
@@ -339,4 +323,4 @@ TEST(ResourceFaultTest, AMissingResourceIsAClearError) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test

@@ -1,23 +1,19 @@
 // Every figure of the shipped data file reads, and keeps the invariants the
 // card relies on.
 #include "FakeGame.h"
+#include "tests/support/TextFile.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
 using DataFile = FigureTest;
 
 std::string ReadDataFile() {
-    std::ifstream in(DIRADEV_SOURCE_DIR "/resources/DEREDURUVO.xml", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadText(DIRADEV_SOURCE_DIR "/resources/DEREDURUVO.xml");
 }
 
 TEST_F(DataFile, EveryFigureReads) {

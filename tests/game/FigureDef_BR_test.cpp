@@ -3,12 +3,15 @@
 #include "FakeGame.h"
 
 #include "core/Exception.h"
+#include "core/ScopeExit.h"
+#include "game/FigureListDef.h"
 #include "tests/support/FigureQuestions.h"
 
+#include <clocale>
 #include <sstream>
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 
@@ -236,20 +239,50 @@ TEST_F(GameFigure, TargetsAndRangesOfMechsAndOthers) {
     EXPECT_EQ(Read(R"(<fig num="D001" vents="3"/>)")->GetFieldText(26), "");
 }
 
-TEST_F(GameFigure, AMechNumberBeyondThirtyTwoBitsIsInvalidData) {
-    for (const char* field : {"primarytargets", "secondaryrangemin", "primaryrangemax"}) {
-        std::string xml = std::string(R"(<fig num="F001" name="Colossus" mount="Mech" )") + field +
-                          R"(="4294967296"/>)";
-        try {
-            Read(xml);
-            FAIL() << field;
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), "Invalid data for Colossus");
-        }
+// A number beyond 32 bits in a target or range field of a mech is, like any
+// text that is no number, the fall-back: one such value must not stop the
+// whole master list.
+TEST_F(GameFigure, AMechNumberBeyondThirtyTwoBitsTakesTheFallBack) {
+    struct Case {
+        const char* values;
+        const char* targets;
+        const char* rangeMin;
+        const char* rangeMax;
+    } cases[] = {
+        {R"(primarytargets="4294967296")", "", "", ""},
+        {R"(primarytargets="4294967296" secondarytargets="2")", "2", "", ""},
+        {R"(secondaryrangemin="-99999999999" primaryrangemin="3")", "", "3", ""},
+        {R"(primaryrangemax="2147483648" secondaryrangemax="8")", "", "", "8"},
+        {R"(primaryrangemax="-2147483649")", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        RefPtr<IFigure> f =
+            Read(std::string(R"(<fig num="F001" name="Colossus" mount="Mech" )") + c.values + "/>");
+        EXPECT_EQ(f->GetFieldText(17), c.targets) << c.values;
+        EXPECT_EQ(f->GetFieldText(18), c.rangeMin) << c.values;
+        EXPECT_EQ(f->GetFieldText(19), c.rangeMax) << c.values;
     }
     // The same value on a figure that is no mech is copied as it stands.
     EXPECT_EQ(Read(R"(<fig num="F001" primarytargets="4294967296"/>)")->GetFieldText(17),
               "4294967296");
+}
+
+// The saver runs in the user's locale once Qt has set the C library's one; a
+// Turkish locale has no single-byte lower case of "I". The search text and
+// the image code lower only A to Z, the same in every locale.
+TEST_F(GameFigure, NamesAndNumbersLowerTheSameInEveryLocale) {
+    const char* const locales[] = {"tr_TR.UTF-8", "tr_TR.utf8"};
+    bool set = false;
+    for (const char* name : locales)
+        set = set || setlocale(LC_CTYPE, name) != nullptr;
+    if (!set)
+        GTEST_SKIP()
+            << "the locale tr_TR.UTF-8 is not installed (scripts/install-deps.sh makes it)";
+    ScopeExit back([] { setlocale(LC_CTYPE, "C"); });
+    RefPtr<IFigure> f = Read(R"(<fig num="I001" name="IRON Imp" rank="Elite" keywords="IVY"/>)");
+    EXPECT_EQ(f->GetSearchText(), "ivyelite iron imp i001 ");
+    EXPECT_EQ(f->GetImageCode(), "ia001");
+    EXPECT_EQ(ConvertOldFigureNumber("*001Y"), "V001 Young");
 }
 
 TEST_F(GameFigure, LimitedEditionRarity) {
@@ -475,22 +508,41 @@ TEST_F(GameFigure, BrawlingUnderStatTypeTwoAddsOnePrimaryDamage) {
     EXPECT_EQ(f->GetFieldText(16), "4");
 }
 
-// A row without a value on a click takes no part in the sums of stat types 2
-// and 3: no doubling or adding of the marker, no hand-to-hand 6 for a missing
-// damage value.
+// A row without a value on a click takes no part in the maxima of stat types
+// 2 and 3: doubling or adding to the marker never raises one. The hand-to-hand
+// replacement of stat type 2 still applies, and gives damage 6 on a click
+// without a damage value.
 TEST_F(GameFigure, MarkersTakeNoPartInTheArithmeticOfStatTypesTwoAndThree) {
     const std::string figure = R"(<fig num="F001" mount="Mech">
-      <stats attack="x" saeximprovedtargeting="True" saexprimaryhandtohand="True"
-          saexsecondaryhandtohand="True" saexevade="True" saexcamouflage="True"/>
+      <stats attack="x" saeximprovedtargeting="True" saexevade="True" saexcamouflage="True"/>
       <stats saexprimarypulse="True" saexsecondarypulse="True" saexprimaryrapidstrike="True"
           saexsecondaryrapidstrike="True" saexsecondarybrawling="True"
-          saexprimarybrawling="True"/>
+          saexprimarybrawling="True" saexprimaryflamers="True" saexsecondaryflamers="True"/>
     </fig>)";
     for (uint8_t t : {0, 1, 2, 3}) {
         SetStatType(t);
         RefPtr<IFigure> f = Read(figure);
         for (uint8_t field = 13; field <= 16; ++field)
             EXPECT_EQ(f->GetFieldText(field), "0") << int(t) << " " << int(field);
+    }
+    struct Case {
+        const char* click;
+        const char* damage; // under stat type 2
+    } cases[] = {
+        {R"(saexprimaryhandtohand="True")", "6"},
+        {R"(saexsecondaryhandtohand="True")", "6"},
+        // The additions apply to the replaced value like to any value.
+        {R"(saexprimaryhandtohand="True" saexprimarybrawling="True")", "7"},
+        {R"(saexsecondaryhandtohand="True" saexsecondaryrapidstrike="True")", "12"},
+    };
+    for (const Case& c : cases) {
+        const std::string click =
+            std::string(R"(<fig num="F001" mount="Mech"><stats speed="3" )") + c.click + "/></fig>";
+        for (uint8_t t : {0, 1, 2, 3}) {
+            SetStatType(t);
+            EXPECT_EQ(Read(click)->GetFieldText(16), t == 2 ? c.damage : "0")
+                << int(t) << " " << c.click;
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include "core/Exception.h"
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <climits>
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
 std::vector<std::string> Items(const RefPtr<IStringList>& list) {
@@ -341,4 +341,4 @@ TEST_F(ArmyValidateTest, DuplicateUniquesAndShortfallsAreReported) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
 class ListFileTest : public GameFixture {
@@ -25,15 +25,6 @@ class ListFileTest : public GameFixture {
     }
 
     std::string Path(const std::string& name) { return m_folder + "Lances/" + name; }
-
-    // The names in the folder, to see that a failed save leaves no scrap behind.
-    std::vector<std::string> FolderEntries(const std::string& folder) {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(folder))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
 };
 
 TEST_F(ListFileTest, ReadCountsConvertsOldNumbers) {
@@ -110,6 +101,81 @@ TEST_F(ListFileTest, SaveWritesNotesLimitAndNonZeroPoolCountsInIndexOrder) {
     EXPECT_EQ(again->CountOf("D010"), 2);
     EXPECT_EQ(again->CountOf("V001"), 2);
     EXPECT_EQ(again->SavedText(), ReadText(Path("inv.xml")));
+}
+
+// An army written for a newer figure set: opening it here (which loads and
+// saves it) leaves the file byte for byte as it was, and a change made here
+// gives the bytes the newer set would write for the same change.
+TEST_F(ListFileTest, AnArmyOfANewerFigureSetKeepsWhatThisSetLacks) {
+    std::string newer = SmallData;
+    newer.insert(newer.rfind("</brontar>"),
+                 R"(  <fig num="A050" name="First" rank="Green" points="3" mount="Foot"/>
+  <fig num="D003" name="Between" rank="Green" points="4" mount="Foot"/>
+  <fig num="E001" name="Later" rank="Green" points="5" mount="Foot"/>
+  <fig num="Z100" name="Last" rank="Green" points="6" mount="Foot"/>
+)");
+    auto play = [&](const std::string& data) {
+        ClearFigurePool();
+        m_game = MakeRef<TGame>(m_folder);
+        m_game->SetFigureData(data);
+        Game = m_game;
+        LinkConfigToGame(m_game);
+        Master();
+    };
+    play(newer);
+    m_game->OpenArmy("raid");
+    for (const char* number : {"A050", "D001", "D003", "E001", "F011", "Z100"})
+        m_game->ArmyList()->Add(number, 2);
+    m_game->ArmyList()->SetNotes("from the new set");
+    m_game->ArmyList()->Save();
+    const std::string written = ReadText(Path("raid.xml"));
+    m_game->ArmyList()->Add("D002", 1);
+    m_game->ArmyList()->Remove("E001", 1);
+    const std::string changed = m_game->ArmyList()->SaveToXml()->GetText();
+
+    play(SmallData);
+    m_game->OpenArmy("raid");
+    EXPECT_EQ(ReadText(Path("raid.xml")), written);
+    EXPECT_FALSE(m_game->ArmyList()->Find("A050")) << "no figure of this set";
+    EXPECT_EQ(m_game->ArmyList()->CountOf("Z100"), 2);
+    m_game->ArmyList()->Add("D002", 1);
+    m_game->ArmyList()->Remove("E001", 1); // a count changed here is written afresh
+    m_game->ArmyList()->Save();
+    EXPECT_EQ(ReadText(Path("raid.xml")), changed);
+
+    // Back in the newer set, nothing was lost.
+    play(newer);
+    m_game->OpenArmy("raid");
+    EXPECT_EQ(m_game->ArmyList()->CountOf("A050"), 2);
+    EXPECT_EQ(m_game->ArmyList()->CountOf("E001"), 1);
+    EXPECT_EQ(ReadText(Path("raid.xml")), changed);
+}
+
+// What the pool lacks is kept as its element was read, with what this program
+// does not know of it, where its number sorts among the others (as every
+// entry is written); an old number stays old, and of two elements of one
+// number the last counts, as for the counts.
+TEST_F(ListFileTest, UnknownEntriesKeepTheirElementsAsTheyWereRead) {
+    const std::string file = "<army notes=\"n\">\r\n"
+                             "  <figure count=\"2\" id=\"D001\"/>\r\n"
+                             "  <figure count=\"5\" id=\"Q001\"/>\r\n"
+                             "  <figure count=\"1\" id=\"*123L\" painted=\"yes\">\r\n"
+                             "    <note>blue</note>\r\n"
+                             "  </figure>\r\n"
+                             "</army>\r\n";
+    WriteText(Path("kept.xml"), "<army notes=\"n\"><figure count=\"9\" id=\"Q001\" old=\"1\"/>" +
+                                    file.substr(file.find("\r\n") + 2));
+    RefPtr<TFigListArmy> army = TFigList::CreateFromFile<TFigListArmy>(Path("kept.xml"));
+    EXPECT_EQ(army->CountOf("V123 Lite"), 1);
+    EXPECT_EQ(army->CountOf("Q001"), 5);
+    army->Save();
+    EXPECT_EQ(ReadText(Path("kept.xml")), file);
+    EXPECT_FALSE(army->Modified());
+    // A count taken to 0 here takes the entry out.
+    army->Remove("Q001", 5);
+    army->Save();
+    EXPECT_EQ(ReadText(Path("kept.xml")).find("Q001"), std::string::npos);
+    EXPECT_NE(ReadText(Path("kept.xml")).find("painted"), std::string::npos);
 }
 
 TEST_F(ListFileTest, OnlyZeroCountsWriteAnEmptyArmy) {
@@ -360,4 +426,4 @@ TEST_F(AskToSaveTest, WithoutAnInstalledDialogTheLoadFailsAndTheChangesStay) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
 // Keeps every figure the master load creates, to see who else still holds it.
@@ -81,4 +81,4 @@ TEST(FigurePoolLifetime, FiguresReplacedByALaterNumberAreFreedWithThePool) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test

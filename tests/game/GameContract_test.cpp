@@ -1,7 +1,7 @@
 #include "FakeGame.h"
 
 using namespace diradev;
-using namespace diradev::testing;
+using namespace diradev::test;
 
 TEST(GameContract, GameIsEmptyUntilTheProgramStoresIt) {
     EXPECT_FALSE(Game);

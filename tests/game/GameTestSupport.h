@@ -6,16 +6,17 @@
 #include "game/ConfigGameFacts.h"
 #include "game/GameDialogs.h"
 #include "game/GlobalSingletons_BR.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 
 // D001 is the sculpt of D002, D004 (a pilot) and D005 (whose sculpt is the
 // pilot figure); D010 has a derived variant V001 (two clicks in) and an
@@ -51,25 +52,21 @@ inline const char* const SmallData = R"xml(<brontar ver="1">
 </brontar>
 )xml";
 
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+// The names in the folder, sorted, to see that a failed save leaves no scrap
+// behind.
+inline std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // A game on SmallData (or other data) stored in Game, its lists in a fresh folder.
 class GameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/diradev-lists-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_folder += "/";
+        m_folder = m_scratch.Path() + "/";
         for (const char* sub : {"Lances", "BRInventories", "BRTrades"})
             std::filesystem::create_directory(m_folder + sub);
         m_game = MakeRef<TGame>(m_folder);
@@ -87,18 +84,15 @@ class GameFixture : public ::testing::Test {
         m_game = nullptr;
         ReleaseConfig();
         ClearFigurePool();
-        std::error_code ignored;
-        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     virtual std::string Data() const { return SmallData; }
 
     RefPtr<TFigListMaster> Master() { return m_game->MasterList(); }
 
-    std::string m_folder;
+    ScratchFolder m_scratch{"diradev-lists"};
+    std::string m_folder; // with a final slash
     RefPtr<TGame> m_game;
 };
 
-} // namespace diradev::testing
+} // namespace diradev::test

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-namespace diradev::testing {
+namespace diradev::test {
 namespace {
 
 class GameNamesTest : public GameFixture {};
@@ -253,9 +253,10 @@ TEST_F(GameListsTest, OpenArmyLoadsAndSavesTheNamedFile) {
     m_game->OpenArmy("raid");
     EXPECT_EQ(GetConfig()->GetLastArmy(), "raid");
     EXPECT_EQ(m_game->ArmyList()->CountOf("D001"), 3);
-    // Saved in today's form.
-    EXPECT_EQ(ReadText(Army("raid.xml")),
-              "<army>\r\n  <figure count=\"3\" id=\"D001\"/>\r\n</army>\r\n");
+    // Saved in today's form; "042" (R042), which this figure set lacks, is
+    // kept as it was read, where its number sorts.
+    EXPECT_EQ(ReadText(Army("raid.xml")), "<army>\r\n  <figure count=\"3\" id=\"D001\"/>\r\n"
+                                          "  <figure count=\"1\" id=\"042\"/>\r\n</army>\r\n");
 }
 
 TEST_F(GameListsTest, ScanArmiesSummarisesEveryArmyFileWithProgress) {
@@ -351,4 +352,4 @@ TEST_F(GameListsTest, SavingAnArmyRefreshesItsSummaryAndDeletingRemovesIt) {
 }
 
 } // namespace
-} // namespace diradev::testing
+} // namespace diradev::test

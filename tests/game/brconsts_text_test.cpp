@@ -1,6 +1,7 @@
 // The text forms of ability sets and faction sets, which go through the
 // string list's comma text, sort and case-insensitive search.
 #include "game/brconsts.h"
+#include "platform/Collation.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,14 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
+std::string UpperButI(std::string_view s) {
+    std::string out = Upper(s);
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == 'i')
+            out[i] = 'i';
+    return out;
+}
+
 TEST(SimpleAbilitiesFromText, ReadsCommaAndBlankSeparatedIds) {
     struct TCase {
         const char* Text;
@@ -29,7 +38,9 @@ TEST(SimpleAbilitiesFromText, ReadsCommaAndBlankSeparatedIds) {
         {"  ballistic , energy  ", {saBallistic, saEnergy}},
         {"energy,energy,ENERGY", {saEnergy}},
         {"jumpjets,nosuchthing,,", {saJumpJets}},
-        {"ammunitionjam,AVOIDSHUTDOWN", {saAmmunitionJam, saAvoidShutdown}},
+        // Case is ignored by the user's locale; no capital I, whose lower case
+        // differs between locales.
+        {"ammunitionjam,AVOidSHUTDOWN", {saAmmunitionJam, saAvoidShutdown}},
         // The Id, not the member name or the caption.
         {"streakmissiles,\"Jump Jets\",reflectivearmor", {saReflective}},
         {"\"pulse\"", {saPulse}},
@@ -40,13 +51,21 @@ TEST(SimpleAbilitiesFromText, ReadsCommaAndBlankSeparatedIds) {
         EXPECT_EQ(SimpleAbilitiesFromText(c.Text), c.Expected) << '"' << c.Text << '"';
 }
 
+// The search ignores case as the list comparison of the user's locale does:
+// every Id in capitals but "i" is found in any locale, the Id wholly in
+// capitals wherever the comparison takes it for the same text (in a Turkish
+// locale "I" is the capital of the dotless i, not of "i").
 TEST(SimpleAbilitiesFromText, FindsEveryIdInAnyCase) {
     for (int i = 0; i < StatAbilitiesSimpleCount; ++i) {
         TSimpleStatAbilitiesSet one;
         one.IncludeOrdinal(i);
         std::string id(StatAbilitiesSimpleDetails[i].Id);
         EXPECT_EQ(SimpleAbilitiesFromText(id), one) << id;
-        EXPECT_EQ(SimpleAbilitiesFromText(Upper(id)), one) << id;
+        EXPECT_EQ(SimpleAbilitiesFromText(UpperButI(id)), one) << id;
+        const std::string upper = Upper(id);
+        EXPECT_EQ(SimpleAbilitiesFromText(upper),
+                  CompareText(upper, id) == 0 ? one : TSimpleStatAbilitiesSet{})
+            << id;
     }
 }
 
@@ -95,7 +114,7 @@ TEST(ExhaustiveAbilitiesFromText, ReadsTokens) {
         {"", {}},
         {"repairclick saexAvoidShutdownCritical", {saexRepairClick, saexAvoidShutdownCritical}},
         {"saexprimarymelee,melee,saexRepairClick", {saexPrimaryMelee}},
-        {"SAEXJUMPJETSSINGLESHOT,", {saexJumpJetsSingleShot}},
+        {"SAEXJUMPJETSSiNGLESHOT,", {saexJumpJetsSingleShot}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExhaustiveAbilitiesFromText(c.Text), c.Expected) << '"' << c.Text << '"';

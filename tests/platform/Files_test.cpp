@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
 #include "core/Exception.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +25,9 @@ namespace {
 
 class FilesTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "filestest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     void Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        test::WriteText(Path(name), bytes);
     }
     int EntriesInDir() const {
         int n = 0;
@@ -51,7 +44,8 @@ class FilesTest : public testing::Test {
         return "(no error)";
     }
 
-    fs::path dir;
+    test::ScratchFolder scratch{"filestest"};
+    const fs::path dir = scratch.Path();
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/StartTogether.h"
 #include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -117,45 +118,10 @@ TEST_F(NamedMutexTest, OfManyCreatorsAtOnceExactlyOneIsFirst) {
     constexpr int Creators = 24;
     for (int round = 0; round < 20; ++round) {
         const std::string name = "race " + std::to_string(round);
-        int start[2], answers[2], done[2];
-        ASSERT_EQ(pipe(start), 0);
-        ASSERT_EQ(pipe(answers), 0);
-        ASSERT_EQ(pipe(done), 0);
-        std::vector<pid_t> children;
-        for (int i = 0; i < Creators; ++i) {
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(start[1]);
-                close(done[1]);
-                char c;
-                if (read(start[0], &c, 1) != 0) // all go when the pipe closes
-                    _exit(2);
-                char answer = 'E';
-                try {
-                    TNamedMutex m(name);
-                    answer = m.AlreadyExisted() ? 'J' : 'F';
-                    if (write(answers[1], &answer, 1) != 1)
-                        _exit(3);
-                    (void)read(done[0], &c, 1); // holds until the round ends
-                } catch (...) {
-                    (void)!write(answers[1], &answer, 1);
-                }
-                _exit(0);
-            }
-            children.push_back(pid);
-        }
-        close(start[0]);
-        close(done[0]);
-        close(answers[1]);
-        close(start[1]);
-        std::string got;
-        char c;
-        while (got.size() < Creators && read(answers[0], &c, 1) == 1)
-            got += c;
-        close(done[1]);
-        close(answers[0]);
-        for (pid_t pid : children)
-            waitpid(pid, nullptr, 0);
+        const std::string got = StartTogether(Creators, [&](const TAnswer& answer) {
+            TNamedMutex m(name);
+            answer(m.AlreadyExisted() ? 'J' : 'F');
+        });
         EXPECT_EQ(std::count(got.begin(), got.end(), 'F'), 1) << "round " << round << ": " << got;
         EXPECT_EQ(std::count(got.begin(), got.end(), 'J'), Creators - 1) << got;
     }

@@ -1,23 +1,20 @@
 #include "platform/Resources.h"
 
+#include "tests/support/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 using namespace diradev;
 
 namespace {
 
 std::string ReadSourceFile(const std::string& rel) {
-    std::ifstream in(std::string(DIRADEV_SOURCE_DIR) + "/" + rel, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return test::ReadText(std::string(DIRADEV_SOURCE_DIR) + "/" + rel);
 }
 
 TEST(Resources, FoundByNameLessExtensionIgnoringCase) {

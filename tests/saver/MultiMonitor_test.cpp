@@ -15,8 +15,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
-const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
 const char* const kXrandr = "/usr/bin/xrandr";
 
 class SaverOnTwoMonitors : public ::testing::Test {
@@ -116,6 +114,34 @@ TEST_F(SaverOnTwoMonitors, SecondMonitorIsBlackAndTheCardStaysOnThePrimary) {
     MovePointer(Dpy(), 520, 400);
     EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
     EXPECT_TRUE(WindowsCovering(second).empty());
+}
+
+TEST_F(SaverOnTwoMonitors, TheCoversFollowMonitorsSwitchedOnAndOff) {
+    const TRect second{1024, 0, 1024, 768};
+    ASSERT_TRUE(Xrandr({"--output", "DUMMY1", "--off"}));
+    TChild saver = StartSaver();
+    std::optional<Window> card = WaitForWindow(Dpy(), Root(), kCardName);
+    ASSERT_TRUE(card) << "no card";
+    Sleep(500);
+    EXPECT_TRUE(WindowsCovering(second).empty());
+
+    ASSERT_TRUE(Xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"}));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return !WindowsCovering(second).empty() &&
+                   Screenshot(Dpy(), Root()).Count(second, IsBlack) == second.w * second.h;
+        },
+        10000))
+        << "the monitor switched on is not covered";
+    TRect c = WindowRect(Dpy(), *card);
+    EXPECT_LE(c.x + c.w, 1024 + 3) << "the card left the primary monitor";
+
+    ASSERT_TRUE(Xrandr({"--output", "DUMMY1", "--off"}));
+    EXPECT_TRUE(WaitFor([&] { return WindowsCovering(second).empty(); }, 10000))
+        << "a cover stays where no monitor is";
+    EXPECT_TRUE(saver.Running());
+    MovePointer(Dpy(), 520, 400);
+    EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // who share the temporary folder.
 #include "saver/SingleInstance.h"
 
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/StartTogether.h"
+
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -36,79 +40,22 @@ char Finding() {
     return AnotherInstanceRunning() ? 'A' : 'N';
 }
 
-// Runs that start together: each forked child waits until the pipe closes,
-// runs the guard, reports its finding and stays alive until all have
-// reported. The user ids, when given, are taken up first (as root).
+// Runs that start together, each reporting what its guard found; the user
+// ids, when given, are taken up first (as root).
 std::string StartTogether(int runs, const std::function<void()>& prepare = {}) {
-    int start[2], answers[2], done[2];
-    if (pipe(start) != 0 || pipe(answers) != 0 || pipe(done) != 0)
-        return "pipe";
-    std::vector<pid_t> children;
-    for (int i = 0; i < runs; ++i) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(start[1]);
-            close(done[1]);
-            if (prepare)
-                prepare();
-            char c;
-            if (read(start[0], &c, 1) != 0)
-                _exit(2);
-            char finding = Finding();
-            if (write(answers[1], &finding, 1) != 1)
-                _exit(3);
-            (void)!read(done[0], &c, 1);
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    close(start[0]);
-    close(done[0]);
-    close(answers[1]);
-    close(start[1]);
-    std::string got;
-    char c;
-    while (static_cast<int>(got.size()) < runs && read(answers[0], &c, 1) == 1)
-        got += c;
-    close(done[1]);
-    close(answers[0]);
-    for (pid_t pid : children)
-        waitpid(pid, nullptr, 0);
-    std::sort(got.begin(), got.end());
-    return got;
+    return test::StartTogether(
+        runs, [](const test::TAnswer& answer) { answer(Finding()); }, prepare);
 }
 
 class SingleInstanceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "diradev-guard-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(tmpl.data()));
-        m_dir = tmpl;
-        m_saved = Get("XDG_RUNTIME_DIR");
-        m_savedTmp = Get("TMPDIR");
-    }
-    void TearDown() override {
-        Restore("XDG_RUNTIME_DIR", m_saved);
-        Restore("TMPDIR", m_savedTmp);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    static std::optional<std::string> Get(const char* name) {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    static void Restore(const char* name, const std::optional<std::string>& v) {
-        if (v)
-            setenv(name, v->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    std::string m_dir;
-    std::optional<std::string> m_saved, m_savedTmp;
+    test::ScratchFolder m_folder{"diradev-guard"};
+    const std::string m_dir = m_folder.Path();
+    test::ScopedEnv m_env;
 };
 
 TEST_F(SingleInstanceTest, OfManyRunsStartedAtOnceExactlyOneRuns) {
-    setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
+    m_env.Set("XDG_RUNTIME_DIR", m_dir);
     for (int round = 0; round < 20; ++round) {
         // A fresh lock file each round: the first takes are the close ones.
         fs::remove_all(m_dir);
@@ -119,8 +66,8 @@ TEST_F(SingleInstanceTest, OfManyRunsStartedAtOnceExactlyOneRuns) {
 }
 
 TEST_F(SingleInstanceTest, WithoutAPrivateLockTheRunGoesOnWithoutTheGuard) {
-    unsetenv("XDG_RUNTIME_DIR");
-    setenv("TMPDIR", m_dir.c_str(), 1);
+    m_env.Set("XDG_RUNTIME_DIR", std::nullopt);
+    m_env.Set("TMPDIR", m_dir);
     const std::string folder = m_dir + "/diradev-" + std::to_string(geteuid());
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     EXPECT_EQ(StartTogether(2), "NN");
@@ -137,8 +84,8 @@ TEST_F(SingleInstanceTest, AnotherUserCannotStopTheSaverThroughTheTemporaryFolde
         GTEST_SKIP() << "needs root to act as two users";
     constexpr uid_t Attacker = 65534, Victim = 65532;
     ASSERT_EQ(chmod(m_dir.c_str(), 01777), 0); // a shared temporary folder
-    unsetenv("XDG_RUNTIME_DIR");
-    setenv("TMPDIR", m_dir.c_str(), 1);
+    m_env.Set("XDG_RUNTIME_DIR", std::nullopt);
+    m_env.Set("TMPDIR", m_dir);
     auto as = [](uid_t uid) {
         if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
             _exit(4);

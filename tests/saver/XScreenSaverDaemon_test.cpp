@@ -31,8 +31,7 @@ std::vector<pid_t> LiveProcessesOf(const std::string& exe) {
         fs::path target = fs::read_symlink(entry.path() / "exe", ec);
         if (ec || target != exe)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string all((std::istreambuf_iterator<char>(stat)), {});
+        const std::string all = ReadText(entry.path() / "stat");
         auto close = all.rfind(')');
         if (close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'Z')
             continue; // exited, not yet reaped

@@ -5,9 +5,8 @@
 #include "platform/Registry.h"
 #include "platform/gui/SmoothScale.h"
 
-#include "XTestSupport.h"
+#include "SaverOnX.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,57 +19,6 @@ namespace {
 
 using namespace test;
 namespace fs = std::filesystem;
-
-const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
-const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
-const char* const kDialogTitle = "Quillmark: Brontar Screen Saver 3\\.05";
-
-class SaverOnX : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!TXServer::Available())
-            GTEST_SKIP() << "no Xvfb on this machine";
-        m_x = std::make_unique<TXServer>();
-        m_env = SaverEnvironment(m_tmp.Path(), m_x->Name());
-        MovePointer(Dpy(), 500, 400);
-    }
-    void TearDown() override {
-        if (HasFailure() && fs::exists(Log()))
-            std::cerr << "saver output:\n" << ReadText(Log());
-    }
-
-    Display* Dpy() const { return m_x->Dpy(); }
-    Window Root() const { return m_x->Root(); }
-    std::string Log() const { return m_tmp / "saver.log"; }
-
-    TChild Start(std::vector<std::string> args, std::map<std::string, std::string> extra = {},
-                 const std::string& program = DIRADEV_SAVER_PATH) {
-        std::map<std::string, std::string> env = m_env;
-        for (auto& [k, v] : extra)
-            env[k] = v;
-        args.insert(args.begin(), program);
-        return TChild(args, env, {"XSCREENSAVER_WINDOW", "WAYLAND_DISPLAY"}, Log());
-    }
-
-    // Waits for the full-screen window and the card on it.
-    std::pair<Window, Window> WaitForRun() {
-        std::optional<Window> saver = WaitForWindow(Dpy(), Root(), kSaverTitle);
-        EXPECT_TRUE(saver) << "no saver window";
-        std::optional<Window> card = WaitForWindow(Dpy(), Root(), kCardName);
-        EXPECT_TRUE(card) << "no card";
-        if (!saver || !card)
-            return {0, 0};
-        EXPECT_TRUE(WaitFor([&] {
-            TRect r = WindowRect(Dpy(), *saver);
-            return r.x == 0 && r.y == 0 && r.w == 1024 && r.h == 768;
-        })) << "the saver window does not cover the screen";
-        return {*saver, *card};
-    }
-
-    std::unique_ptr<TXServer> m_x;
-    ScratchFolder m_tmp;
-    std::map<std::string, std::string> m_env;
-};
 
 TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
     TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "1000"}});
@@ -744,9 +692,9 @@ TEST_F(SaverOnX, RootWithoutTheDaemonsWindowDrawsBehindEveryWindowAndGrabsNothin
     EXPECT_EQ(XGrabKeyboard(Dpy(), Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
               GrabSuccess);
     XUngrabKeyboard(Dpy(), CurrentTime);
-    EXPECT_EQ(XGrabPointer(Dpy(), Root(), False, 0, GrabModeAsync, GrabModeAsync, 0, 0,
-                           CurrentTime),
-              GrabSuccess);
+    EXPECT_EQ(
+        XGrabPointer(Dpy(), Root(), False, 0, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime),
+        GrabSuccess);
     XUngrabPointer(Dpy(), CurrentTime);
 
     // It drifts and turns pages behind the other window, which stays whole;
@@ -843,16 +791,28 @@ TEST(SaverWithoutDisplay, SaysSoAndEnds) {
         std::map<std::string, std::string> set;
         std::vector<std::string> unset;
         const char* message;
+        std::vector<std::string> args = {"/s"};
     };
     const TCase cases[] = {
         {{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, "DISPLAY is not set"},
         {{{"DISPLAY", ":9999"}},
          {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
          "cannot open the X display :9999"},
+        // A Wayland session without XWayland has no window to preview in.
+        {{{"WAYLAND_DISPLAY", "wayland-1"}},
+         {"DISPLAY", "QT_QPA_PLATFORM"},
+         "the preview (/p) draws into an X window and needs an X display, but DISPLAY is not set",
+         {"/p", "1234"}},
+        {{{"WAYLAND_DISPLAY", "wayland-1"}, {"DISPLAY", ":9999"}},
+         {"QT_QPA_PLATFORM"},
+         "draws into an X window: cannot open the X display :9999",
+         {"-window-id", "0x1234"}},
     };
     for (const TCase& c : cases) {
         std::filesystem::remove(log);
-        TChild saver({DIRADEV_SAVER_PATH, "/s"}, c.set, c.unset, log);
+        std::vector<std::string> argv = c.args;
+        argv.insert(argv.begin(), DIRADEV_SAVER_PATH);
+        TChild saver(argv, c.set, c.unset, log);
         EXPECT_EQ(saver.Wait(15000), std::optional<int>(1)) << c.message;
         EXPECT_NE(ReadText(log).find(c.message), std::string::npos) << ReadText(log);
     }

@@ -32,6 +32,12 @@
 
 namespace diradev::test {
 
+// The names the saver's windows carry: the run's window, a card (name and
+// number) and the settings dialog.
+const char* const kSaverTitle = "Quillmark: Brontar Screen Saver";
+const char* const kCardName = ".+ \\([A-Z]+[0-9]+\\)";
+const char* const kDialogTitle = "Quillmark: Brontar Screen Saver 3\\.05";
+
 // The saver's folders in a scratch folder of the test, made here, and the
 // environment that points the saver at them on the given display.
 inline std::map<std::string, std::string> SaverEnvironment(const std::filesystem::path& tmp,

@@ -1,4 +1,7 @@
 // diradev-tool render and show, run as a user would run them.
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace diradev::test;
 
 struct ToolResult {
     int status;
@@ -25,20 +28,13 @@ struct ToolResult {
     std::string out;
 };
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 struct PngSize {
     int width = 0, height = 0;
 };
 
 // Width and height from the IHDR chunk; zero when the file is no PNG.
 PngSize ReadPngSize(const fs::path& p) {
-    const std::string bytes = Slurp(p);
+    const std::string bytes = ReadText(p);
     if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
         bytes.compare(12, 4, "IHDR") != 0)
         return {};
@@ -52,15 +48,6 @@ PngSize ReadPngSize(const fs::path& p) {
 
 class CardCommandsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cardcmd_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs the tool in the test's directory with ARGS (already quoted).
     ToolResult Tool(const std::string& args, const std::string& tag = "run") {
         return Shell(std::string("'") + DIRADEV_TOOL_PATH + "' " + args, tag);
@@ -73,12 +60,13 @@ class CardCommandsTest : public ::testing::Test {
         std::string cmd = "cd '" + dir.string() + "' && export QT_QPA_PLATFORM=offscreen && " +
                           command + " >'" + out.string() + "' 2>'" + err.string() + "'";
         int rc = std::system(cmd.c_str());
-        ToolResult result{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(err), Slurp(out)};
+        ToolResult result{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadText(err), ReadText(out)};
         fs::remove(err);
         fs::remove(out);
         return result;
     }
-    fs::path dir;
+    ScratchFolder scratch{"cardcmd"};
+    const fs::path dir = scratch.Path();
 };
 
 TEST_F(CardCommandsTest, RenderWritesTheCard) {
@@ -132,7 +120,7 @@ TEST_F(CardCommandsTest, AFailedRenderWriteSaysWhyAndLeavesNothing) {
     EXPECT_EQ(readOnly.status, 1);
     EXPECT_NE(readOnly.err.find("\nCannot create file old.png\n"), std::string::npos)
         << readOnly.err;
-    EXPECT_EQ(Slurp(dir / "old.png"), "old");
+    EXPECT_EQ(ReadText(dir / "old.png"), "old");
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir))
         left.push_back(entry.path().filename().string());
@@ -153,7 +141,8 @@ TEST_F(CardCommandsTest, DataFileNumberCannotReachOutsideThePictureFolder) {
 }
 
 TEST_F(CardCommandsTest, RenderEveryFigureOfTheDataFile) {
-    const std::string data = Slurp(fs::path(DIRADEV_SOURCE_DIR) / "resources" / "DEREDURUVO.xml");
+    const std::string data =
+        ReadText(fs::path(DIRADEV_SOURCE_DIR) / "resources" / "DEREDURUVO.xml");
     std::vector<std::string> numbers;
     const std::regex num(R"re(<fig [^>]*\bnum="([^"]+)")re");
     for (auto it = std::sregex_iterator(data.begin(), data.end(), num);

@@ -1,4 +1,5 @@
 // The inspection subcommands of diradev-tool, run as a user runs them.
+#include "RunTool.h"
 #include "game/brconsts.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -15,37 +15,7 @@
 
 namespace {
 
-struct TRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with the arguments (each quoted for the shell) in a scratch folder.
-TRun RunTool(const std::vector<std::string>& args) {
-    char pattern[] = "/tmp/diradev-tool-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    std::string command = "cd '" + dir + "' && '" DIRADEV_TOOL_PATH "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    command += " 2>'" + dir + "/err'";
-    TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(dir + "/err");
-    std::stringstream s;
-    s << err.rdbuf();
-    run.err = s.str();
-    std::system(("rm -rf '" + dir + "'").c_str());
-    return run;
-}
+using namespace diradev::test;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -55,11 +25,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-// Named after this process: CTest runs the tests of this file side by side,
-// and a file they shared would be rewritten under another test's feet.
+// In a folder of this process: CTest runs the tests of this file side by
+// side, and a file they shared would be rewritten under another test's feet.
 std::string TempFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary) << text;
+    static const ScratchFolder folder("diradev-tool-input");
+    const std::string path = folder / name;
+    WriteText(path, text);
     return path;
 }
 
@@ -80,6 +51,52 @@ TEST(FiguresCommand, OneLinePerMasterIndex) {
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
                                   "0\tD001\tVoss\tUnique\t0\t0", "1\tD010\tBell Tank\tGreen\t3\t0",
                                   "2\tV001\tBell Tank (battered)\tVeteran\t2\t1"}));
+}
+
+// Control characters in a data file's names (an escape sequence, a bell,
+// DEL, a byte Windows-1252 leaves undefined, which becomes a C1 control)
+// reach the terminal as visible escapes, never as commands to it.
+const char* const HostileData = "<brontar>\n"
+                                "  <fig num=\"D0\x1B"
+                                "1\" name=\"Evil\x1B[31mRed\x07\x7F\x9D\\End\" "
+                                "rank=\"Green\" mount=\"Foot\"/>\n"
+                                "</brontar>\n";
+
+// No byte that a terminal takes for a command: C0 but for the line ends
+// (and tabs, where allowed), DEL, and C1 in UTF-8.
+bool Harmless(const std::string& text, bool tabs) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && !(tabs && c == '\t')) || c == 0x7F)
+            return false;
+        if (c == 0xC2 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+            return false;
+    }
+    return true;
+}
+
+TEST(FiguresCommand, ControlCharactersInNamesAreEscaped) {
+    TRun run = RunTool({"figures", "--data", TempFile("hostile.xml", HostileData)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Harmless(run.out, true)) << run.out;
+    EXPECT_EQ(run.out, "0\tD0\\x1b1\tEvil\\x1b[31mRed\\x07\\x7f\\u009d\\\\End\tGreen\t0\t0\n");
+}
+
+TEST(FigureCommand, ControlCharactersInTextsAreEscaped) {
+    TRun run = RunTool({"figure", "--data", TempFile("hostile.xml", HostileData),
+                        "D0\x1B"
+                        "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Harmless(run.out, false)) << run.out;
+    // The same texts when the JSON is read.
+    nlohmann::json figure = nlohmann::json::parse(run.out);
+    EXPECT_EQ(figure["fields"]["name"], "Evil\x1B[31mRed\x07\x7F\xC2\x9D\\End");
+    EXPECT_EQ(figure["fields"]["num"], "D0\x1B"
+                                       "1");
+    TRun missing = RunTool({"figure", "--data", TempFile("hostile.xml", HostileData), "Z\x1B[2J"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(Harmless(missing.err, false)) << missing.err;
 }
 
 TEST(FiguresCommand, EmbeddedDataHasEveryFigure) {

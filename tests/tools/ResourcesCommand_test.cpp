@@ -1,35 +1,17 @@
+#include "RunTool.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun Tool(const std::string& args) {
-    ToolRun r;
-    std::string cmd = std::string(DIRADEV_TOOL_PATH) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using namespace diradev::test;
 
 TEST(ResourcesCommand, ListsEveryNameWithItsSize) {
-    ToolRun r = Tool("resources");
+    TRun r = RunTool({"resources"});
     ASSERT_EQ(r.status, 0);
     std::istringstream lines(r.out);
     std::string line;
@@ -52,7 +34,7 @@ TEST(ResourcesCommand, ListsEveryNameWithItsSize) {
 }
 
 TEST(ResourcesCommand, TakesNoArguments) {
-    EXPECT_EQ(Tool("resources extra").status, 2);
+    EXPECT_EQ(RunTool({"resources", "extra"}).status, 2);
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // diradev-tool xml, run as a user would run it.
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
+
+using namespace diradev::test;
 
 struct ToolResult {
     int status;
@@ -18,24 +21,10 @@ struct ToolResult {
 
 class XmlCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("xmlcmd_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::string File(const std::string& name, const std::string& content) {
         std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << content;
+        WriteText(path, content);
         return path;
-    }
-    static std::string Slurp(const std::filesystem::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
     }
     // Runs the tool with ARGS (already quoted) and Input on standard input.
     ToolResult Tool(const std::string& args, const std::string& input = "") {
@@ -43,9 +32,10 @@ class XmlCommandTest : public ::testing::Test {
         std::string cmd = std::string("'") + DIRADEV_TOOL_PATH + "' xml " + args + " <'" + in +
                           "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadText(dir / "out"), ReadText(dir / "err")};
     }
-    std::filesystem::path dir;
+    ScratchFolder scratch{"xmlcmd"};
+    const std::filesystem::path dir = scratch.Path();
 };
 
 const char* kDoc = "<?xml version=\"1.0\"?>\n<doc b=\"2\" A=\"1\">\n<tip>x &amp; y</tip></doc>\n";
@@ -78,7 +68,7 @@ TEST_F(XmlCommandTest, LoadKeepsTheDeclaration) {
     std::string cmd =
         "cat '" + path + "' | '" + DIRADEV_TOOL_PATH + "' xml --load >'" + piped + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(Slurp(piped), r.out);
+    EXPECT_EQ(ReadText(piped), r.out);
 }
 
 TEST_F(XmlCommandTest, ParseFailureReportsTheMessage) {

@@ -239,6 +239,31 @@ def check_figure(c, fig, numbers, used):
         used["variant"] += 1
 
 
+def offset_number(num, offset):
+    """The card's facing numbers: a letter, three digits and a suffix, the
+    digits moved by the offset; anything else stays as it is."""
+    m = re.fullmatch(r"(.)(\d{3})(.*)", num, re.S)
+    if not m:
+        return num
+    return "%s%03d%s" % (m.group(1), int(m.group(2)) + offset, m.group(3))
+
+
+def check_facings(c, figs):
+    """A figure numbered for facings (V or *) shows Front, Left, Right and
+    Back buttons, the facings numbered after it. A front (one that is no
+    facing of the number before it) must have all three."""
+    numbers = set()
+    for fig in figs:
+        numbers.add(value(fig, "num", ""))
+        numbers.update(v.get("num", "") for v in fig.findall("variant"))
+    facing = {("V" + n[1:]) for n in numbers if n[:1] in ("V", "*")}
+    for num in sorted(facing):
+        if offset_number(num, -1) in facing:
+            continue
+        gone = [offset_number(num, k) for k in (1, 2, 3) if offset_number(num, k) not in facing]
+        c.expect(not gone, "%s has facing buttons, but no figure %s" % (num, ", ".join(gone)))
+
+
 def check_sample_lists(c, numbers):
     """The sample list files of the tests name figures of this file."""
     folder = os.path.join(HERE, "..", "..", "tests", "data")
@@ -313,6 +338,7 @@ def check_document(c, data):
                default=0)
     c.expect(most == 16, "no non-mech fills all sixteen ability slots (most: %d)" % most)
     check_sample_lists(c, numbers)
+    check_facings(c, figs)
     shared = {}
     for fig in figs:
         if value(fig, "sculpt"):

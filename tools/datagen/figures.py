@@ -259,8 +259,17 @@ EMBERFALL = [
           marks={"decoy": "0-1", "antipersonnel": None},
           tip="Lantern Guard draw fire with their lamps lit; everything else hides behind them."),
     squad("Bell Tower Tank", ORR, "tank", (40, 46, 54),
-          variant=dict(name="Bell Tower Tank (battered)", points=38, num="V001", clicks=3,
-                       rank="Veteran"),
+          # Numbered for facings: front, left, right and back follow each
+          # other; the battered tank is weaker from the side and weakest
+          # from behind, so each facing starts further down the dial.
+          variants=[dict(name="Bell Tower Tank (battered)", points=38, num="V001", clicks=3,
+                         rank="Veteran"),
+                    dict(name="Bell Tower Tank (battered, left)", points=38, num="V002",
+                         clicks=4, rank="Veteran"),
+                    dict(name="Bell Tower Tank (battered, right)", points=38, num="V003",
+                         clicks=4, rank="Veteran"),
+                    dict(name="Bell Tower Tank (battered, back)", points=38, num="V004",
+                         clicks=5, rank="Veteran")],
           tip="Slow and stubborn: the Bell Tower rings out across the whole board."),
     squad("Cloister Bastion", ORR, "heavymech", (150, 172, 196),
           marks={"secondaryflamers": "0-3", "heavy": "0-3"},

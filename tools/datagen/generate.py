@@ -99,8 +99,8 @@ def expand(release_index, entries, registry):
                     if rank == "Elite" and entry.get("elite_tip"):
                         f.tip = entry["elite_tip"]
                 out.append(f)
-                if rank == "Elite" and entry.get("variant"):
-                    f.variants.append(entry["variant"])
+                if rank == "Elite":
+                    f.variants.extend(variants_of(entry))
         else:
             if kind == "unique":
                 rank = "Unique"
@@ -122,8 +122,7 @@ def expand(release_index, entries, registry):
             f.tip2 = entry.get("tip2")
             f.flavor = entry.get("flavor", [])
             f.own_picture = entry.get("picture", True)
-            if entry.get("variant"):
-                f.variants.append(entry["variant"])
+            f.variants.extend(variants_of(entry))
             out.append(f)
     return out
 
@@ -171,6 +170,14 @@ def validate(figs):
             if v["num"] in seen:
                 raise DataError("variant number repeated: " + v["num"])
             seen.add(v["num"])
+
+
+def variants_of(entry):
+    """A figure's derived figures: one `variant`, or a list of `variants`
+    (a figure numbered for facings lists its front, left, right and back)."""
+    if entry.get("variant"):
+        return [entry["variant"]]
+    return list(entry.get("variants", []))
 
 
 def escape(text):
