@@ -123,11 +123,19 @@ void TApplication::ProcessMessages() {
 void TApplication::HandleMessage() {
     if (TakeQuit())
         return;
-    bool any = Dispatcher()->processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RethrowKept();
-    if (TakeQuit())
-        return;
+    // Right after a wait the messages it brought are handled already: the
+    // turn goes on to idle processing without looking for more, so a timer
+    // tick costs one pass of the dispatcher, not two. What their handlers
+    // queued is taken by the next wait, which then does not block.
+    bool any = false;
+    if (!m_justWaited) {
+        any = Dispatcher()->processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RethrowKept();
+        if (TakeQuit())
+            return;
+    }
+    m_justWaited = false;
     if (!any)
         Idle();
 }
@@ -142,6 +150,7 @@ void TApplication::Idle() {
             e->OnIdle(*e, done);
     if (done && !m_quitRequested && !m_terminated) {
         Dispatcher()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        m_justWaited = true;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RethrowKept();
     }
