@@ -301,6 +301,8 @@ class TApplication : public TComponent {
     // The message to OnMessage and every application events component;
     // answers whether one handled it.
     bool DispatchMessage(TMsg& msg);
+    // Calls `visit` with each application events component.
+    template <class F> void EachEvents(F&& visit);
     void Idle();
     bool TakeQuit();
     void RethrowKept();
