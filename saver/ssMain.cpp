@@ -540,9 +540,15 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
     if (!FCard)
         return;
     tmrPage->SetEnabled(false);
-    FCard->ShowFigure(PickRandomFigure(), true);
-    ShowPage(false);
+    ShowFigurePage(PickRandomFigure());
     tmrPage->SetEnabled(true);
+}
+
+void TScrnFrm::ShowFigurePage(const RefPtr<IFigure>& figure) {
+    if (!FCard)
+        return;
+    FCard->ShowFigure(figure, true);
+    ShowPage(false);
 }
 
 void TScrnFrm::FollowHost() {
