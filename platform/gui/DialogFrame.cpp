@@ -4,11 +4,31 @@
 #include "platform/gui/QtText.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
 
 namespace diradev {
+
+namespace {
+
+// The caption bar's gradient, made once for the bar's size: a window of
+// one size (the card's width) paints it on every page.
+const QImage& CaptionBarBackground(QSize size) {
+    static QImage kept;
+    if (kept.size() != size) {
+        kept = QImage(size, QImage::Format_RGB32);
+        QLinearGradient gradient(QPointF(0, 0), QPointF(size.width() - 1, 0));
+        gradient.setColorAt(0, QColor(10, 36, 106));
+        gradient.setColorAt(1, QColor(166, 202, 240));
+        QPainter painter(&kept);
+        painter.fillRect(QRect(QPoint(0, 0), size), gradient);
+    }
+    return kept;
+}
+
+} // namespace
 
 QRect DialogCaptionBar(QSize outer) {
     return QRect(DialogFrameWidth, DialogFrameWidth, outer.width() - 2 * DialogFrameWidth,
@@ -27,10 +47,7 @@ void PaintDialogFrame(QPainter& p, QSize outer, const std::string& caption, bool
     p.drawLine(w - 1, 0, w - 1, h - 1);
     p.drawLine(0, h - 1, w - 1, h - 1);
     const QRect bar = DialogCaptionBar(outer);
-    QLinearGradient gradient(bar.topLeft(), bar.topRight());
-    gradient.setColorAt(0, QColor(10, 36, 106));
-    gradient.setColorAt(1, QColor(166, 202, 240));
-    p.fillRect(bar, gradient);
+    p.drawImage(bar.topLeft(), CaptionBarBackground(bar.size()));
     QFont font("Tahoma");
     font.setPixelSize(12);
     font.setBold(true);
