@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 namespace diradev {
@@ -39,13 +40,13 @@ void PaintDialogFrame(QPainter& p, QSize outer, const std::string& caption, bool
     const int w = outer.width();
     const int h = outer.height();
     p.fillRect(0, 0, w, h, QColor(212, 208, 200));
-    // Raised outer edge, as a dialog frame.
-    p.setPen(QColor(255, 255, 255));
-    p.drawLine(0, 0, w - 1, 0);
-    p.drawLine(0, 0, 0, h - 1);
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(w - 1, 0, w - 1, h - 1);
-    p.drawLine(0, h - 1, w - 1, h - 1);
+    // Raised outer edge, as a dialog frame: lines one pixel wide, filled as
+    // the rectangles they are.
+    const QColor light(255, 255, 255), dark(64, 64, 64);
+    p.fillRect(0, 0, w, 1, light);
+    p.fillRect(0, 0, 1, h, light);
+    p.fillRect(w - 1, 0, 1, h, dark);
+    p.fillRect(0, h - 1, w, 1, dark);
     const QRect bar = DialogCaptionBar(outer);
     p.drawImage(bar.topLeft(), CaptionBarBackground(bar.size()));
     QFont font("Tahoma");
@@ -76,6 +77,14 @@ class TDialogFrameWidget final : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        // The form's client area lies opaque over the middle: only the frame
+        // around it is painted, also when the whole window is drawn at once
+        // into a picture.
+        const QWidget* client = m_form.ClientWidget();
+        const QWidget* viewport = client ? client->parentWidget() : nullptr;
+        if (viewport && viewport->parentWidget() == parentWidget() && viewport->isVisible() &&
+            viewport->autoFillBackground())
+            p.setClipRegion(QRegion(rect()) - viewport->geometry());
         PaintDialogFrame(p, size(), m_form.Caption(), (m_form.BorderIcons() & biSystemMenu) != 0);
     }
 
