@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QRegion>
 #include <QWidget>
 
 namespace diradev {
@@ -36,10 +35,21 @@ QRect DialogCaptionBar(QSize outer) {
                  DialogCaptionHeight - 1);
 }
 
-void PaintDialogFrame(QPainter& p, QSize outer, const std::string& caption, bool closeBox) {
+void PaintDialogFrame(QPainter& p, QSize outer, const std::string& caption, bool closeBox,
+                      const QRect& covered) {
     const int w = outer.width();
     const int h = outer.height();
-    p.fillRect(0, 0, w, h, QColor(212, 208, 200));
+    const QColor face(212, 208, 200);
+    const QRect inner = covered & QRect(0, 0, w, h);
+    if (inner.isEmpty()) {
+        p.fillRect(0, 0, w, h, face);
+    } else {
+        // The face around what the client area covers, as four bands.
+        p.fillRect(0, 0, w, inner.top(), face);
+        p.fillRect(0, inner.bottom() + 1, w, h - inner.bottom() - 1, face);
+        p.fillRect(0, inner.top(), inner.left(), inner.height(), face);
+        p.fillRect(inner.right() + 1, inner.top(), w - inner.right() - 1, inner.height(), face);
+    }
     // Raised outer edge, as a dialog frame: lines one pixel wide, filled as
     // the rectangles they are.
     const QColor light(255, 255, 255), dark(64, 64, 64);
@@ -77,15 +87,18 @@ class TDialogFrameWidget final : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        // The form's client area lies opaque over the middle: only the frame
-        // around it is painted, also when the whole window is drawn at once
-        // into a picture.
+        // The form's client area lies opaque over the middle, filling the
+        // viewport it lies in: only the frame around it is painted, also when
+        // the whole window (shown or not) is drawn at once into a picture.
         const QWidget* client = m_form.ClientWidget();
         const QWidget* viewport = client ? client->parentWidget() : nullptr;
-        if (viewport && viewport->parentWidget() == parentWidget() && viewport->isVisible() &&
-            viewport->autoFillBackground())
-            p.setClipRegion(QRegion(rect()) - viewport->geometry());
-        PaintDialogFrame(p, size(), m_form.Caption(), (m_form.BorderIcons() & biSystemMenu) != 0);
+        QRect covered;
+        if (viewport && viewport->parentWidget() == parentWidget() && !viewport->isHidden() &&
+            !client->isHidden() && client->autoFillBackground() &&
+            client->geometry().contains(QRect(QPoint(0, 0), viewport->size())))
+            covered = viewport->geometry();
+        PaintDialogFrame(p, size(), m_form.Caption(), (m_form.BorderIcons() & biSystemMenu) != 0,
+                         covered);
     }
 
   private:
