@@ -133,6 +133,7 @@ class TPicture {
 
   private:
     void Changed();
+    static QImage MakeTransparent(const QImage& image);
 
     QImage m_image;
     bool m_bitmap = false;
