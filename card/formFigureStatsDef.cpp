@@ -387,12 +387,13 @@ void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) 
 
 void TformFigureStats::FitText() {
     if (m_wide) {
-        // The wide dial runs to the right; the card widens to hold it.
+        // The wide dial runs to the right; the card widens to hold it, and
+        // narrows again for a shorter dial.
         int right = 508;
         for (int i = 0; i < ControlCount(); ++i)
             if (Controls(i)->Visible() && Controls(i) != imgBackground)
                 right = std::max(right, Controls(i)->Right() + 8);
-        if (right > Width())
+        if (right != Width())
             SetWidth(right);
     } else if (Width() != 508) {
         SetWidth(508);
