@@ -61,7 +61,15 @@ std::unique_ptr<TtavXMLTree> ReadDocument(const std::string& fileName) {
         if (end != std::string::npos)
             text.erase(0, end + 2);
     }
-    return TtavXMLTree::CreateFromFileText(std::move(text));
+    // What is wrong in the file names it: a user must learn which file to
+    // mend (the reader's own messages cannot say).
+    try {
+        return TtavXMLTree::CreateFromFileText(std::move(text));
+    } catch (const EListError& error) {
+        throw EListError(fileName + ": " + error.what());
+    } catch (const ERangeError& error) {
+        throw ERangeError(fileName + ": " + error.what());
+    }
 }
 
 TtavXMLNode* DocumentElement(TtavXMLTree& tree, const std::string& fileName) {

@@ -1,6 +1,7 @@
 #include "platform/gui/Forms.h"
 
 #include "core/Exception.h"
+#include "platform/gui/CrashReporter.h"
 #include "platform/gui/DestroyedWindows.h"
 #include "platform/gui/MessageHook.h"
 #include "platform/gui/QtText.h"
@@ -67,6 +68,7 @@ TApplication& Application() {
 void TApplication::SetTitle(const std::string& title) {
     m_title = title;
     m_owner->setWindowTitle(ToQString(title));
+    SetCrashReporterTitle(title);
 }
 
 TForm* TApplication::MainForm() const {

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <unistd.h>
 
 namespace diradev {
 
@@ -17,12 +20,37 @@ namespace {
 bool g_windowMode = false;
 TErrorBoxFunction g_box = nullptr;
 bool g_reporting = false;
+std::string g_title;
 
+// The box of an error that ended the run: the application's forms are
+// usually gone by now (the error left the scope that held them), so the box
+// may need an application of its own.
 void StandardErrorBox(const std::string& message) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread())
+    std::unique_ptr<QApplication> own;
+    if (!app) {
+        // Only where the first one was made: the main thread.
+        if (gettid() != getpid())
+            return;
+        static int argc = 1;
+        static char name[] = "diradev";
+        static char* argv[] = {name, nullptr};
+        own = std::make_unique<QApplication>(argc, argv);
+        app = own.get();
+    } else if (QThread::currentThread() != app->thread()) {
         return;
-    QString title = QGuiApplication::applicationDisplayName();
+    } else {
+        // A window still up (the saver's covers the screen and holds the
+        // keyboard) would hide the box, or take what answers it.
+        if (QWidget* grabber = QWidget::keyboardGrabber())
+            grabber->releaseKeyboard();
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+    }
+    QString title =
+        g_title.empty() ? QGuiApplication::applicationDisplayName() : ToQString(g_title);
     QMessageBox::critical(nullptr, title, ToQString(message));
 }
 
@@ -41,6 +69,10 @@ void InstallCrashReporter() {
 
 void SetCrashReporterWindowMode(bool on) {
     g_windowMode = on;
+}
+
+void SetCrashReporterTitle(const std::string& title) {
+    g_title = title;
 }
 
 bool CrashReporterWindowMode() {

@@ -16,6 +16,10 @@ void InstallCrashReporter();
 void SetCrashReporterWindowMode(bool on);
 bool CrashReporterWindowMode();
 
+// The error box's caption: the application's title (TApplication keeps it
+// here, since the box may come after the application has gone).
+void SetCrashReporterTitle(const std::string& title);
+
 // Shows the error box; replaceable so that tests need no one to click it.
 using TErrorBoxFunction = void (*)(const std::string& message);
 void SetCrashReporterErrorBox(TErrorBoxFunction box); // null: the standard box

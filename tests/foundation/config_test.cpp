@@ -201,7 +201,7 @@ TEST_F(ConfigTest, AnUnreadableFileFailsAndLeavesNoStore) {
         GetConfig();
         FAIL() << "an empty configuration file was accepted";
     } catch (const EListError& e) {
-        EXPECT_STREQ(e.what(), "List index out of bounds (0)");
+        EXPECT_STREQ(e.what(), "brconfig.xml: List index out of bounds (0)");
     }
     // Text but no element: nothing to hold settings.
     WriteFile("just words");

@@ -180,13 +180,13 @@ TEST_F(ConfigFaultTest, AFileWithoutReadPermissionFailsClearly) {
     });
 }
 
-TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessage) {
+TEST_F(ConfigFaultTest, BytesThatAreNoDocumentFailWithTheReadersMessageAfterTheFilesName) {
     struct Case {
         const char* text;
         const char* message; // empty: any message
     } cases[] = {
-        {"", "List index out of bounds (0)"},
-        {"\r\n\t ", "List index out of bounds (0)"},
+        {"", "brconfig.xml: List index out of bounds (0)"},
+        {"\r\n\t ", "brconfig.xml: List index out of bounds (0)"},
         {"plain words, no markup", ""},
         {"\x89PNG\r\n\x1a\n", ""},
     };
