@@ -43,7 +43,6 @@ TCardPicture::TCardPicture(TComponent* owner) : TForm(owner) {
 
 void TCardPicture::ShowPicture(const QImage& picture, const std::string& caption) {
     const QSize size = picture.deviceIndependentSize().toSize();
-    SetBounds(Left(), Top(), size.width(), size.height());
     imgCard->SetBounds(0, 0, size.width(), size.height());
     imgCard->Picture().Assign(picture);
     // Named last: whoever reads the name finds the picture in place.

@@ -25,8 +25,9 @@ class TCardPicture : public TForm {
   public:
     explicit TCardPicture(TComponent* owner);
 
-    // Shows the picture and takes the card's caption; the window takes the
-    // picture's size and keeps its place.
+    // Shows the picture and takes the card's caption. The window's size and
+    // place are the caller's to set, in one step, so that nobody sees the
+    // one change without the other.
     void ShowPicture(const QImage& picture, const std::string& caption);
 
     TImage* imgCard;
