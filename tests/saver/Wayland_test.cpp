@@ -5,6 +5,7 @@
 // into an X window, which stay on X11 while WAYLAND_DISPLAY is set.
 #include "WaylandTestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,6 +39,10 @@ class SaverOnWayland : public ::testing::Test {
         m_env.erase("QT_QPA_PLATFORM");
         m_env["WAYLAND_DISPLAY"] = m_sway->Socket();
         m_env["XDG_SESSION_TYPE"] = "wayland";
+        // Under the sanitizers: the leaks Qt's Wayland platform leaves at
+        // exit are suppressed by library, which only whole stacks show.
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            m_env["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
     }
     void TearDown() override {
         if (HasFailure()) {
