@@ -3,10 +3,14 @@
 #include "card/PictureCache.h"
 #include "card/PictureNames.h"
 #include "game/FigureDef.h"
+#include "platform/Files.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Pictures.h"
 
+#include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace diradev {
@@ -28,6 +32,34 @@ bool Put(TImage& image, const TLoadedJpeg& loaded) {
     image.Show();
     image.SetVisible(loaded.Ok);
     return loaded.Ok;
+}
+
+// Files (by full path) whose fault has been told already: a card shows the
+// same figure again and again, and one line per file says all there is to say.
+std::set<std::string>& ToldFaults() {
+    static std::set<std::string> told;
+    return told;
+}
+
+// The picture from the folder, shrunk to its place on the card; false, with
+// one line on standard error for the file, when it cannot be shown.
+bool ShowFolderPicture(TImage& image, const std::string& path) {
+    QImage picture;
+    try {
+        picture = DecodeJpegImageToFit(ReadFile(path, FolderPictureLimit), FigurePictureSide,
+                                       FigurePictureSide);
+    } catch (const std::exception& error) {
+        std::error_code ec;
+        const std::filesystem::path where = std::filesystem::absolute(path, ec);
+        if (ToldFaults().insert(ec ? path : where.string()).second)
+            std::fprintf(stderr, "%s: %s; the built-in picture is shown instead\n", path.c_str(),
+                         error.what());
+        return false;
+    }
+    image.SetAutoSize(true);
+    // A plain picture, as a JPEG is: no colour of it becomes transparent.
+    image.Picture().Assign(picture);
+    return true;
 }
 
 } // namespace
@@ -58,13 +90,10 @@ void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure) {
     const std::string number = figure->GetNumber();
     if (auto path = FolderPicturePath(number)) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(*path, ec)) {
-            TJpegImage jpeg;
-            jpeg.LoadFromFile(path->string());
-            image.SetAutoSize(true);
-            image.Picture().Assign(jpeg);
+        if (std::filesystem::symlink_status(*path, ec).type() !=
+                std::filesystem::file_type::not_found &&
+            ShowFolderPicture(image, path->string()))
             return;
-        }
     }
     // With a sculpt behind it, the figure's own picture may be missing: the
     // figures of one sculpt share its picture.

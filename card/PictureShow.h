@@ -6,6 +6,7 @@
 #include "game/Forward.h"
 #include "platform/gui/Forward.h"
 
+#include <cstddef>
 #include <string>
 
 namespace diradev {
@@ -17,8 +18,18 @@ bool ShowJpegResource(TImage& image, const std::string& name);
 // The same for bitmaps.
 bool ShowBitmapResource(TImage& image, const std::string& name);
 
+// The place of the figure's picture on the stat card; a picture from the
+// picture folder is shrunk to fit it.
+inline constexpr int FigurePictureSide = 153;
+// A picture file beyond this is not read.
+inline constexpr std::size_t FolderPictureLimit = std::size_t{64} << 20;
+
 // The figure's picture: the file "brpics/<number>.jpg" when there is one (its
-// visibility left alone), else its picture resource, else that of its sculpt.
+// visibility left alone), shrunk to fit FigurePictureSide x FigurePictureSide
+// (its aspect kept, never enlarged); else its picture resource, else that of
+// its sculpt. A file there that cannot be shown (no regular file, too large,
+// not a JPEG picture, damaged) is passed over for the built-in picture, and
+// one line on standard error names it, once per file in a run.
 void ShowFigurePicture(TImage& image, const RefPtr<IFigure>& figure);
 
 } // namespace diradev

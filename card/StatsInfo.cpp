@@ -85,6 +85,7 @@ void TStatsInfo::SetCell(const std::string& bitmap, const std::string& hint, TCo
         canvas.Font.Color = fontColour;
         canvas.TextOut((m_picture.Width() - ValueWidth(canvas, text)) / 2, 4, text);
         m_drawn = {true, background.cacheKey(), fontColour, text};
+        m_box->Invalidate();
     }
     m_box->SetHint(StatHintPrefix + hint);
     m_box->SetTag(tag);

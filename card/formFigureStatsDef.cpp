@@ -162,7 +162,9 @@ void TformFigureStats::ShowFigure(const RefPtr<IFigure>& figure, bool force) {
         });
         FillFigure(figure, newNumber, currentNumber);
     }
-    Repaint();
+    // Every control that changed asked to be painted again: one paint on the
+    // next turn of the loop takes all of the page's changes together, and
+    // what did not change is not drawn again.
 }
 
 void TformFigureStats::FillFigure(const RefPtr<IFigure>& figure, const std::string& newNumber,
@@ -377,7 +379,10 @@ void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) 
     top = LowestBottom(*this, top);
     top += 20;
     lblPlaytip->SetTop(top);
-    SetHeight(top + 20);
+    // The outer height the text's place gives; FitText sets it together
+    // with what the text needs, so that the window changes its size at most
+    // once a page (each change paints the whole card again).
+    m_placedHeight = top + 20;
     lblPlaytip->SetCaption("");
     m_drawManager->FillTexts(m_current, m_shown);
 }
@@ -397,13 +402,15 @@ void TformFigureStats::FitText() {
     // The whole text shows: the client area reaches 20 pixels below it. A
     // card whose width changed since the text was laid out (its frame came
     // or went) has it laid out again for the final client width.
+    int height = m_placedHeight;
     if (lblPlaytip->Visible() && !lblPlaytip->Caption().empty()) {
         if (lblPlaytip->Width() != ClientWidth() - 26)
             m_drawManager->FillTexts(m_current, m_shown);
         const int frame = Height() - ClientHeight();
-        if (ClientHeight() < lblPlaytip->Bottom() + 20)
-            SetHeight(lblPlaytip->Bottom() + 20 + frame);
+        height = std::max(height, lblPlaytip->Bottom() + 20 + frame);
     }
+    if (height != Height())
+        SetHeight(height);
     FitBackground();
 }
 

@@ -153,6 +153,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     int m_lastAbility = 0;
     RefPtr<IFigureDrawManager> m_drawManager;
     bool m_wide = false;
+    int m_placedHeight = 0;
     uint64_t m_pendingTime = 0;
     RefPtr<IFigure> m_lastAsked;
     RefPtr<IFigure> m_pendingFigure;

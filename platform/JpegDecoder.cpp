@@ -1,6 +1,7 @@
 #include "platform/JpegDecoder.h"
 
 #include "platform/Files.h"
+#include "platform/PictureScale.h"
 
 #include <bit>
 #include <csetjmp>
@@ -78,7 +79,8 @@ constexpr J_COLOR_SPACE DirectSpace = JCS_RGB;
 // target may raise: that leaves this frame by unwinding, never through
 // libjpeg's.
 bool RunDecode(jpeg_decompress_struct* cinfo, TJpegError* err, const unsigned char* data,
-               unsigned long size, TJpegTarget* target, const char** limit) {
+               unsigned long size, TJpegTarget* target, const TPictureSize* box,
+               const char** limit) {
     if (setjmp(err->Jump))
         return false;
     jpeg_mem_src(cinfo, data, size);
@@ -88,6 +90,21 @@ bool RunDecode(jpeg_decompress_struct* cinfo, TJpegError* err, const unsigned ch
         static_cast<std::int64_t>(cinfo->image_width) * cinfo->image_height > MaxImagePixels) {
         *limit = "JPEG picture too large";
         return true;
+    }
+    if (box) {
+        const int width = static_cast<int>(cinfo->image_width);
+        const int height = static_cast<int>(cinfo->image_height);
+        const TPictureSize fit = FitInside(width, height, box->Width, box->Height);
+        for (unsigned denom : {8u, 4u, 2u}) {
+            auto reduced = [denom](int side) {
+                return (side + static_cast<int>(denom) - 1) / static_cast<int>(denom);
+            };
+            if (reduced(width) >= fit.Width && reduced(height) >= fit.Height) {
+                cinfo->scale_num = 1;
+                cinfo->scale_denom = denom;
+                break;
+            }
+        }
     }
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     const bool direct = DirectRgb && !cmyk;
@@ -153,9 +170,7 @@ class TRasterTarget final : public TJpegTarget {
     TRasterImage& m_out;
 };
 
-} // namespace
-
-void DecodeJpeg(std::string_view data, TJpegTarget& target) {
+void Decode(std::string_view data, TJpegTarget& target, const TPictureSize* box) {
     jpeg_decompress_struct cinfo;
     TJpegError err;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -182,10 +197,21 @@ void DecodeJpeg(std::string_view data, TJpegTarget& target) {
 
     const char* limit = nullptr;
     if (!RunDecode(&cinfo, &err, reinterpret_cast<const unsigned char*>(data.data()),
-                   static_cast<unsigned long>(data.size()), &target, &limit))
+                   static_cast<unsigned long>(data.size()), &target, box, &limit))
         throw EInvalidGraphic(std::string("JPEG error: ") + err.Message);
     if (limit)
         throw EInvalidGraphic(limit);
+}
+
+} // namespace
+
+void DecodeJpeg(std::string_view data, TJpegTarget& target) {
+    Decode(data, target, nullptr);
+}
+
+void DecodeJpegReduced(std::string_view data, TJpegTarget& target, int boxWidth, int boxHeight) {
+    const TPictureSize box{boxWidth, boxHeight};
+    Decode(data, target, &box);
 }
 
 TRasterImage DecodeJpeg(std::string_view data) {

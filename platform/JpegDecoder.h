@@ -31,4 +31,11 @@ class TJpegTarget {
 
 void DecodeJpeg(std::string_view data, TJpegTarget& target);
 
+// The same, for a picture that will be shown shrunk to fit a box: libjpeg
+// decodes at the smallest of its reductions (1/2, 1/4, 1/8) that is still at
+// least the size FitInside gives, so a huge picture never has its pixels at
+// full size. Start is told the reduced size. The header's size is checked as
+// for a full decode.
+void DecodeJpegReduced(std::string_view data, TJpegTarget& target, int boxWidth, int boxHeight);
+
 } // namespace diradev

@@ -11,8 +11,11 @@
 #include "platform/gui/MouseCapture.h"
 #include "platform/gui/NativeWindow.h"
 #include "platform/gui/OutputCovers.h"
+#include "platform/gui/RootPicture.h"
 #include "platform/gui/WindowPlacement.h"
 #include "platform/gui/WindowSystem.h"
+#include "saver/CardFit.h"
+#include "saver/CardPicture.h"
 #include "saver/SaverCard.h"
 #include "saver/SaverGame.h"
 #include "saver/SaverSettings.h"
@@ -127,6 +130,7 @@ TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
     SetBounds(192, 0, 579, 704);
     SetClientSize(579, 704);
     if (Windowed()) {
+        OnResize = [this](TComponent&) { AreaChanged(); };
         // An ordinary window for trying the saver out: framed, and of a
         // size that leaves the desktop around it.
         SetBorderStyle(bsSizeable);
@@ -194,6 +198,20 @@ void TScrnFrm::FormCreate(TComponent&) {
         return;
     if (SaverMode == smRun) {
         SetScreenSaverRunning(true);
+        if (DrawOnRoot) {
+            // As other display modules do: straight into the root window,
+            // behind every other window, with nothing grabbed; a signal
+            // ends the run. No window of ours is ever shown.
+            m_root = std::make_unique<TRootPicture>(HostWindow);
+            m_hostSize = m_root->WindowSize();
+            m_rootWatch =
+                std::make_unique<QSocketNotifier>(m_root->ConnectionFd(), QSocketNotifier::Read);
+            QObject::connect(m_rootWatch.get(), &QSocketNotifier::activated, Widget(),
+                             [this] { Guarded([this] { RootChanged(); }); });
+            Application().SetShowMainForm(false);
+            QTimer::singleShot(0, Widget(), [this] { Guarded([this] { StartRun(); }); });
+            return;
+        }
         if (Embedded()) {
             // The daemon owns the input and ends the run with a signal.
             m_host = std::make_unique<TForeignWindow>(static_cast<std::uint32_t>(HostWindow));
@@ -265,6 +283,10 @@ void TScrnFrm::DrawPreview() {
 }
 
 void TScrnFrm::FormShow(TComponent&) {
+    StartRun();
+}
+
+void TScrnFrm::StartRun() {
     // On Wayland the pointer's place is unknown until it meets one of our
     // windows; the tolerance counts from there.
     m_startKnown = !OnWayland();
@@ -287,19 +309,8 @@ void TScrnFrm::FormShow(TComponent&) {
     // client closed or destroyed its window), it takes the run with it.
     FCard->OnClose = [this](TComponent&, TCloseAction&) { Close(); };
     FCard->ShowFigure(PickRandomFigure(), true);
-
-    QSize area = AreaSize();
-    if (!FullScreen()) {
-        // Sized to the window from the start, so the card's own size bounds it.
-        FCard->SetBounds(rr(0, area.width() - FCard->Width()),
-                         rr(0, area.height() - FCard->Height()), FCard->Width(), FCard->Height());
-    } else {
-        FCard->SetBounds(rr(0, area.width() - Width()), rr(0, area.height() - Height()),
-                         FCard->Width(), FCard->Height());
-    }
-    FCard->Show();
-    FCard->BringToFront();
-    if (Embedded()) {
+    ShowPage(true);
+    if (m_host) {
         // A host that went before the card could be shown is the caller's
         // error, as a host that was never there.
         if (!m_host->IsWindow())
@@ -310,6 +321,8 @@ void TScrnFrm::FormShow(TComponent&) {
     tmrMove->SetInterval(25);
     tmrMove->SetEnabled(true);
     tmrPage->SetEnabled(true);
+    if (m_root)
+        return;
 
     QTimer::singleShot(0, Widget(), [this] {
         if (!FullScreen())
@@ -323,6 +336,77 @@ void TScrnFrm::FormShow(TComponent&) {
     });
 }
 
+QRect TScrnFrm::CardRect() const {
+    if (m_root)
+        return QRect(m_root->Place(), m_root->Size());
+    if (m_shown)
+        return QRect(m_shown->Left(), m_shown->Top(), m_shown->Width(), m_shown->Height());
+    return {};
+}
+
+void TScrnFrm::MoveCard(int left, int top) {
+    if (m_root)
+        m_root->MoveTo(left, top);
+    else if (m_shown)
+        MoveWindow(*m_shown, left, top, m_shown->Width(), m_shown->Height(), true);
+}
+
+void TScrnFrm::ShowPage(bool first) {
+    const QSize area = AreaSize();
+    // The card as drawn, which also settles its size.
+    const QImage drawn = DrawCard(*FCard);
+    const QSize design = CardPictureSize(drawn);
+    const bool wasScaled = m_scale < 1.0;
+    m_scale = diradev::CardScale(design, area, FullScreen() ? caScreen : caWindow);
+    // What is on show is a picture of the card, drawn once a page (and made
+    // smaller where the card does not fit); the card itself is never shown.
+    // So one window moves, whatever its size, and nothing of the card is
+    // painted again while it drifts.
+    const QSize size = ScaledCardSize(design, m_scale);
+    const QImage picture = ScaleCardPicture(drawn, size);
+    const QRect before = CardRect();
+    if (m_root) {
+        m_root->SetPicture(picture);
+    } else {
+        if (!m_picture) {
+            m_picture = CreateCardPicture();
+            m_pictureAlive = m_picture->Alive();
+        }
+        m_picture->ShowPicture(picture, FCard->Caption());
+    }
+
+    int left = before.x(), top = before.y();
+    if (first && FullScreen() && m_scale >= 1.0) {
+        // At this moment the saver form still has its design size: the
+        // place follows from that, as designed.
+        left = rr(0, area.width() - Width());
+        top = rr(0, area.height() - Height());
+    } else if (first) {
+        // The whole card in sight from the start.
+        left = rr(0, area.width() - size.width());
+        top = rr(0, area.height() - size.height());
+    } else if (m_scale < 1.0 || wasScaled || !FullScreen()) {
+        // A card sized to its area stays wholly in sight when a page makes
+        // it larger: it moves in as far as it must. Between two pages at
+        // their design size in the full-screen run it keeps its place, as
+        // designed.
+        if (size.width() <= area.width())
+            left = std::clamp(left, 0, area.width() - size.width());
+        if (size.height() <= area.height())
+            top = std::clamp(top, 0, area.height() - size.height());
+    }
+    if (m_root) {
+        m_root->MoveTo(left, top);
+        return;
+    }
+    m_picture->SetBounds(left, top, size.width(), size.height());
+    if (!m_shown) {
+        m_shown = m_picture;
+        m_shown->Show();
+    }
+    m_shown->BringToFront();
+}
+
 void TScrnFrm::FormActivate(TComponent&) {
     if (!FullScreen() || m_covering || !Visible())
         return;
@@ -332,8 +416,8 @@ void TScrnFrm::FormActivate(TComponent&) {
     Widget()->grabKeyboard();
     CoverScreens();
     FollowScreens();
-    if (FCard)
-        FCard->BringToFront();
+    if (m_shown)
+        m_shown->BringToFront();
 }
 
 void TScrnFrm::FollowScreens() {
@@ -365,8 +449,10 @@ void TScrnFrm::ScreensChanged() {
         Widget()->setGeometry(primary->geometry());
     RemoveCovers();
     CoverScreens();
-    if (FCard)
-        FCard->BringToFront();
+    // The card is fitted to the new screen, and stays above the covers.
+    AreaChanged();
+    if (m_shown)
+        m_shown->BringToFront();
 }
 
 void TScrnFrm::CoverScreens() {
@@ -419,7 +505,23 @@ TformFigureStats* TScrnFrm::CreateStatCard() {
     // a new native window.
     w->setParent(Application().OwnerWindow(), w->windowFlags());
     EmbedInWindow(w, Widget());
+    // Only its picture is ever on show. Said outright: a child widget (as
+    // on Wayland) would otherwise show with this window.
+    w->hide();
     return card;
+}
+
+TCardPicture* TScrnFrm::CreateCardPicture() {
+    auto* picture = TComponent::Create<TCardPicture>(nullptr);
+    // The card on show goes only with this window; closed on its own
+    // (another client closed or destroyed its window), it takes the run
+    // with it.
+    picture->OnClose = [this](TComponent&, TCloseAction&) { Close(); };
+    // Inside this window as the card is, moved the same way.
+    QWidget* w = picture->Widget();
+    w->setParent(Application().OwnerWindow(), w->windowFlags());
+    EmbedInWindow(w, Widget());
+    return picture;
 }
 
 RefPtr<IFigure> TScrnFrm::PickRandomFigure() {
@@ -431,6 +533,7 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
         return;
     tmrPage->SetEnabled(false);
     FCard->ShowFigure(PickRandomFigure(), true);
+    ShowPage(false);
     tmrPage->SetEnabled(true);
 }
 
@@ -446,7 +549,24 @@ void TScrnFrm::FollowHost() {
     if (host.size() != m_hostSize) {
         m_hostSize = host.size();
         SetBounds(0, 0, m_hostSize.width(), m_hostSize.height());
+        AreaChanged();
     }
+}
+
+void TScrnFrm::AreaChanged() {
+    // The card is fitted to the new area at once, not at the next page.
+    if (FCard && (m_shown || m_root))
+        ShowPage(false);
+}
+
+void TScrnFrm::RootChanged() {
+    if (!m_root || !m_root->TakeReports())
+        return;
+    m_hostSize = m_root->WindowSize();
+    if (m_hostSize.isEmpty())
+        Close();
+    else
+        AreaChanged();
 }
 
 void TScrnFrm::HostChanged() {
@@ -458,18 +578,19 @@ void TScrnFrm::HostChanged() {
 void TScrnFrm::tmrMoveTimer(TComponent&) {
     if (!FCard)
         return;
-    MoveWindow(*FCard, FCard->Left() + FDeltaX, FCard->Top() + FDeltaY, FCard->Width(),
-               FCard->Height(), true);
-    int left = FCard->Left();
-    int top = FCard->Top();
+    const QRect before = CardRect();
+    MoveCard(before.x() + FDeltaX, before.y() + FDeltaY);
+    const QRect card = CardRect();
+    const int left = card.x();
+    const int top = card.y();
     QSize area = AreaSize();
     if (left < 0 && FDeltaX < 0)
         FDeltaX = rr(1, 3);
-    else if (area.width() < left + FCard->Width() && FDeltaX > 0)
+    else if (area.width() < left + card.width() && FDeltaX > 0)
         FDeltaX = rr(-3, -1);
     if (top < 0 && FDeltaY < 0)
         FDeltaY = rr(1, 3);
-    else if (area.height() < top + FCard->Height() && FDeltaY > 0)
+    else if (area.height() < top + card.height() && FDeltaY > 0)
         FDeltaY = rr(-3, -1);
 }
 
@@ -522,6 +643,10 @@ void TScrnFrm::PointerAt(QPoint at) {
 }
 
 void TScrnFrm::FormHide(TComponent&) {
+    StopRun();
+}
+
+void TScrnFrm::StopRun() {
     if (m_enterWatch) {
         QCoreApplication::instance()->removeEventFilter(m_enterWatch.get());
         m_enterWatch.reset();
@@ -546,9 +671,22 @@ void TScrnFrm::FormHide(TComponent&) {
         FCard->Release();
     }
     FCard = nullptr;
+    if (m_picture && !m_pictureAlive.expired() && !m_picture->Destroying()) {
+        m_picture->OnClose = nullptr;
+        m_picture->Close();
+        m_picture->Release();
+    }
+    m_picture = nullptr;
+    m_shown = nullptr;
+    // The root window gets its own background back.
+    m_rootWatch.reset();
+    m_root.reset();
 }
 
 void TScrnFrm::FormDestroy(TComponent&) {
+    // A run on the root window never shows this form, so never hides it.
+    if (m_root)
+        StopRun();
     if (SaverMode != smRun || Windowed())
         return;
     SetScreenSaverRunning(false);

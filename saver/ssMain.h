@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,9 @@
 class QSocketNotifier;
 
 namespace diradev {
+
+class TCardPicture;
+class TRootPicture;
 
 // rr(a, b): for a <= b a + r(b - a), else b + r(a - b), where r(n) is uniform
 // in 0..n-1 and r(0) = 0, drawn from the card's generator.
@@ -43,7 +47,14 @@ class TScrnFrm : public TForm {
     TTimer* tmrPage;
 
     // What tests look at.
-    TformFigureStats* Card() const { return FCard; }
+    // The card as it is on show: the stat card itself, or its picture when
+    // it is shown smaller; null before the run and on the root window.
+    TForm* Card() const { return m_shown; }
+    TformFigureStats* StatCard() const { return FCard; }
+    // The scale of the card on show: 1 for its design size.
+    double CardScale() const { return m_scale; }
+    // Where the card on show is in the area, and its size.
+    QRect CardRect() const;
     QPoint StartPoint() const { return FStartPoint; }
     std::int32_t DeltaX() const { return FDeltaX; }
     std::int32_t DeltaY() const { return FDeltaY; }
@@ -59,6 +70,17 @@ class TScrnFrm : public TForm {
     void AppMessage(TMsg& msg, bool& handled);
     RefPtr<IFigure> PickRandomFigure();
     TformFigureStats* CreateStatCard();
+    TCardPicture* CreateCardPicture();
+    // What showing the form starts and hiding it ends; a run on the root
+    // window never shows the form.
+    void StartRun();
+    void StopRun();
+    // Shows the figure the card now holds, at its design size or as a
+    // picture that fits the area; the first page also places it.
+    void ShowPage(bool first);
+    void MoveCard(int left, int top);
+    void AreaChanged();
+    void RootChanged();
     void DrawPreview();
     // Inside a window of the caller's (-window-id, --root, the daemon's).
     bool Embedded() const;
@@ -92,6 +114,12 @@ class TScrnFrm : public TForm {
     // The first figure is on show in the host window.
     bool m_pageShown = false;
     std::vector<QPointer<QWidget>> m_covers;
+    TCardPicture* m_picture = nullptr;
+    std::weak_ptr<void> m_pictureAlive;
+    TForm* m_shown = nullptr;
+    double m_scale = 1.0;
+    std::unique_ptr<TRootPicture> m_root;
+    std::unique_ptr<QSocketNotifier> m_rootWatch;
     std::unique_ptr<TOutputCovers> m_outputCovers;
     std::unique_ptr<EnterWatch> m_enterWatch;
     bool m_startKnown = false;

@@ -46,7 +46,10 @@ display=140
 while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
   display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: without it the server resets when its last client goes, and a
+# client that came and went before the saver (a readiness probe, a window
+# manager that quits) would leave the saver to meet a server in mid-reset.
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
   [[ -e /tmp/.X11-unix/X$display ]] && break

@@ -1,10 +1,17 @@
-// One page of the saver: ShowFigure(figure, true) of a random figure with
-// clicks that is not derived, and the repaint of the card, the picture cache
-// warm; against decoding the card background "DASKBG1_JPG" once.
+// One page of the saver, as the running saver pays for it: ShowFigure(figure,
+// true) of a random figure with clicks that is not derived, on a card set up
+// as the saver sets it up (its own drawn frame and caption bar), and the turn
+// of the message loop that follows, which paints what the page changed.
+// Against decoding the card background "DASKBG1_JPG" once.
 //
-//   CardPage_bench [benchmark options]   Google Benchmark, both sides
-//   CardPage_bench --count page|jpeg N   N runs for instruction counts
-//                                        (collection inside cardpage_bench_*)
+// Warm: every figure has been shown once before (pictures, paragraphs and
+// glyphs met before). Cold: the first page of each of 50 random figures in a
+// process that has shown only the card's first figures, as the first pages
+// of a run are; it runs before the warm pages.
+//
+//   CardPage_bench [benchmark options]         Google Benchmark, all sides
+//   CardPage_bench --count page|cold|jpeg N    N runs for instruction counts
+//                                              (collection inside cardpage_bench_*)
 #include "card/formFigureStatsDef.h"
 #include "game/GameStartup.h"
 #include "game/GlobalSingletons.h"
@@ -17,6 +24,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +36,9 @@ using namespace diradev;
 
 namespace {
 
+// How many figures a cold run shows, each for the first time.
+constexpr int ColdPages = 50;
+
 struct TSession {
     int argc = 1;
     char name[16] = "CardPage_bench";
@@ -37,53 +48,69 @@ struct TSession {
     std::vector<RefPtr<IFigure>> figures; // what the saver window picks from
     std::mt19937 rng{7};
 
-    TSession() {
+    explicit TSession(bool warm) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<TApplication>(argc, argv);
         StartGame();
-        RefPtr<IFigList> master = Game->GetMasterList();
+        RefPtr<IFigList> master = ReadMasterList();
         for (int32_t i = 0; i < master->Count(); ++i) {
             RefPtr<IFigure> f = master->FigureAt(i);
             if (f->GetClickCount() > 0 && !f->IsDerived())
                 figures.push_back(f);
         }
+        // As the saver's window makes its card.
         card = TComponent::Create<TformFigureStats>(nullptr);
+        card->SetScaled(false);
+        card->SetWideLayout(false);
+        card->SetFormStyle(fsStayOnTop);
+        card->SetBorderIcons(0);
+        card->SetBorderWidth(0);
+        card->SetBorderStyle(bsDialog);
+        card->SetDrawnFrame(true);
+        card->ShowFigure(figures[rng() % figures.size()], true);
         card->Show();
-        // Every picture once, so that the cache is warm.
-        for (const RefPtr<IFigure>& f : figures)
-            card->ShowFigure(f, true);
+        app->ProcessMessages();
+        if (warm)
+            for (const RefPtr<IFigure>& f : figures) {
+                card->ShowFigure(f, true);
+                app->ProcessMessages();
+            }
+        // The first figure's deferred refresh is over long before a page.
+        card->FlushPendingShow();
         app->ProcessMessages();
     }
     RefPtr<IFigure> Next() { return figures[rng() % figures.size()]; }
+    // ColdPages figures, none of them shown yet on this card.
+    std::vector<RefPtr<IFigure>> Unseen() {
+        std::vector<RefPtr<IFigure>> all = figures;
+        std::shuffle(all.begin(), all.end(), rng);
+        const RefPtr<IFigure> shown = card->CurrentFigure();
+        all.erase(std::remove(all.begin(), all.end(), shown), all.end());
+        all.resize(std::min<size_t>(all.size(), ColdPages));
+        return all;
+    }
 };
-
-std::unique_ptr<TSession> TheSession;
-
-TSession& Session() {
-    if (!TheSession)
-        TheSession = std::make_unique<TSession>();
-    return *TheSession;
-}
 
 // The card, the figures and the game go before the application object, and
 // all of them before the end of main.
-void EndSession() {
-    if (!TheSession)
+void EndSession(std::unique_ptr<TSession>& s) {
+    if (!s)
         return;
-    TheSession->card->Free();
-    TheSession->figures.clear();
+    s->card->Free();
+    s->figures.clear();
     StopGame();
-    TheSession->app.reset();
-    TheSession.reset();
+    s->app.reset();
+    s.reset();
 }
 
 } // namespace
 
+// The page and the loop turn after it, in which the card is painted.
 extern "C" __attribute__((noinline)) void cardpage_bench_page(TSession& s,
                                                               const RefPtr<IFigure>& figure) {
     s.card->ShowFigure(figure, true);
-    s.card->Widget()->repaint();
+    s.app->ProcessMessages();
 }
 
 extern "C" __attribute__((noinline)) int cardpage_bench_jpeg(std::string_view bytes) {
@@ -92,8 +119,35 @@ extern "C" __attribute__((noinline)) int cardpage_bench_jpeg(std::string_view by
 
 namespace {
 
+// One session at a time (there is one application object): the cold one
+// runs first, in a process that has shown no figure yet.
+std::unique_ptr<TSession> g_session;
+bool g_sessionWarm = false;
+
+TSession& Session(bool warm) {
+    if (!g_session || g_sessionWarm != warm) {
+        EndSession(g_session);
+        g_session = std::make_unique<TSession>(warm);
+        g_sessionWarm = warm;
+    }
+    return *g_session;
+}
+
+void BM_SaverPageCold(benchmark::State& state) {
+    TSession& s = Session(false);
+    std::vector<RefPtr<IFigure>> unseen = s.Unseen();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RefPtr<IFigure> figure = unseen.back();
+        unseen.pop_back();
+        state.ResumeTiming();
+        cardpage_bench_page(s, figure);
+    }
+}
+BENCHMARK(BM_SaverPageCold)->Unit(benchmark::kMicrosecond)->Iterations(ColdPages);
+
 void BM_SaverPage(benchmark::State& state) {
-    TSession& s = Session();
+    TSession& s = Session(true);
     for (auto _ : state) {
         state.PauseTiming();
         RefPtr<IFigure> figure = s.Next();
@@ -111,21 +165,35 @@ void BM_DecodeCardBackground(benchmark::State& state) {
 BENCHMARK(BM_DecodeCardBackground)->Unit(benchmark::kMicrosecond);
 
 int CountMode(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[2], "page") && std::strcmp(argv[2], "jpeg"))) {
-        std::fprintf(stderr, "usage: CardPage_bench --count page|jpeg TIMES\n");
+    const bool known =
+        argc == 4 && (!std::strcmp(argv[2], "page") || !std::strcmp(argv[2], "cold") ||
+                      !std::strcmp(argv[2], "jpeg"));
+    if (!known) {
+        std::fprintf(stderr, "usage: CardPage_bench --count page|cold|jpeg TIMES\n");
         return 2;
     }
     const int times = std::atoi(argv[3]);
-    if (!std::strcmp(argv[2], "page")) {
-        TSession& s = Session();
-        for (int i = 0; i < times; ++i)
-            cardpage_bench_page(s, s.Next());
-        EndSession();
-    } else {
+    if (!std::strcmp(argv[2], "jpeg")) {
         std::string_view bytes = ResourceData("DASKBG1_JPG");
         for (int i = 0; i < times; ++i)
             cardpage_bench_jpeg(bytes);
+        return 0;
     }
+    const bool warm = !std::strcmp(argv[2], "page");
+    auto s = std::make_unique<TSession>(warm);
+    if (warm) {
+        for (int i = 0; i < times; ++i)
+            cardpage_bench_page(*s, s->Next());
+    } else {
+        std::vector<RefPtr<IFigure>> unseen = s->Unseen();
+        if (times > static_cast<int>(unseen.size())) {
+            std::fprintf(stderr, "CardPage_bench: at most %zu cold pages\n", unseen.size());
+            return 2;
+        }
+        for (int i = 0; i < times; ++i)
+            cardpage_bench_page(*s, unseen[static_cast<size_t>(i)]);
+    }
+    EndSession(s);
     return 0;
 }
 
@@ -137,6 +205,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    EndSession();
+    EndSession(g_session);
     return 0;
 }

@@ -10,6 +10,11 @@
 
 namespace diradev {
 
+QRect DialogCaptionBar(QSize outer) {
+    return QRect(DialogFrameWidth, DialogFrameWidth, outer.width() - 2 * DialogFrameWidth,
+                 DialogCaptionHeight - 1);
+}
+
 void PaintDialogFrame(QPainter& p, QSize outer, const std::string& caption, bool closeBox) {
     const int w = outer.width();
     const int h = outer.height();
@@ -21,8 +26,7 @@ void PaintDialogFrame(QPainter& p, QSize outer, const std::string& caption, bool
     p.setPen(QColor(64, 64, 64));
     p.drawLine(w - 1, 0, w - 1, h - 1);
     p.drawLine(0, h - 1, w - 1, h - 1);
-    const QRect bar(DialogFrameWidth, DialogFrameWidth, w - 2 * DialogFrameWidth,
-                    DialogCaptionHeight - 1);
+    const QRect bar = DialogCaptionBar(outer);
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
     gradient.setColorAt(0, QColor(10, 36, 106));
     gradient.setColorAt(1, QColor(166, 202, 240));

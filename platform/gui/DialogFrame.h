@@ -5,6 +5,7 @@
 
 #include "platform/gui/Forward.h"
 
+#include <QRect>
 #include <QSize>
 
 #include <string>
@@ -16,6 +17,9 @@ namespace diradev {
 
 inline constexpr int DialogFrameWidth = 3;
 inline constexpr int DialogCaptionHeight = 22;
+
+// Where the caption bar lies in a window of the given outer size.
+QRect DialogCaptionBar(QSize outer);
 
 // Paints the frame, the caption bar with its text and, if asked, the close
 // box over a window of the given outer size; the client area is left alone.

@@ -17,22 +17,29 @@ TImage::TImage(TComponent* owner) : TControl(owner, new ControlWidget<QWidget>(t
 
 void TImage::PictureChanged() {
     // The same picture shown again keeps what was made of it for drawing.
+    // It is painted again only when what it draws changes.
     const TDrawnFrom from{m_picture.Image().cacheKey(), m_picture.IsBitmap(), m_transparent};
     if (m_picture.Empty() || !(from == m_drawnFrom)) {
+        const bool wasDrawn = !m_drawn.isNull();
         m_drawn = m_transparent ? m_picture.TransparentImage() : m_picture.Image();
         m_drawnFrom = m_picture.Empty() ? TDrawnFrom{} : from;
+        if (wasDrawn || !m_drawn.isNull())
+            Invalidate();
     }
     if (m_autoSize && !m_picture.Empty())
         SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
-    Invalidate();
 }
 
 void TImage::SetCenter(bool center) {
+    if (center == m_center)
+        return;
     m_center = center;
     Invalidate();
 }
 
 void TImage::SetStretch(bool stretch) {
+    if (stretch == m_stretch)
+        return;
     m_stretch = stretch;
     Invalidate();
 }

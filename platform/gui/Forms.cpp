@@ -88,10 +88,14 @@ QWindow* TForm::WindowHandle() const {
 }
 
 void TForm::SetCaption(const std::string& caption) {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
     Widget()->setWindowTitle(ToQString(caption));
+    // Only the caption bar shows the caption: the rest of the frame, and the
+    // client area above it, stay as they are.
     if (m_drawnFrame)
-        m_drawnFrame->update();
+        m_drawnFrame->update(DialogCaptionBar(m_drawnFrame->size()));
 }
 
 bool TForm::Inside() const {

@@ -3,6 +3,7 @@
 #include "platform/BmpDecoder.h"
 #include "platform/Files.h"
 #include "platform/JpegDecoder.h"
+#include "platform/PictureScale.h"
 
 #include <sys/mman.h>
 
@@ -94,6 +95,23 @@ QImage DecodeJpegImage(std::string_view data) {
     TImageTarget target;
     DecodeJpeg(data, target);
     return std::move(target.Image);
+}
+
+QImage DecodeJpegImageToFit(std::string_view data, int boxWidth, int boxHeight) {
+    TImageTarget target;
+    DecodeJpegReduced(data, target, boxWidth, boxHeight);
+    const QImage& reduced = target.Image;
+    const TPictureSize fit = FitInside(reduced.width(), reduced.height(), boxWidth, boxHeight);
+    if (fit.Width == reduced.width() && fit.Height == reduced.height())
+        return std::move(target.Image);
+    QImage out = NewImage(fit.Width, fit.Height);
+    if (out.isNull())
+        throw EInvalidGraphic("Out of memory for a picture");
+    ScaleDownByArea(reinterpret_cast<const std::uint32_t*>(reduced.constBits()), reduced.width(),
+                    reduced.height(), static_cast<size_t>(reduced.bytesPerLine()) / 4,
+                    reinterpret_cast<std::uint32_t*>(out.bits()), fit.Width, fit.Height,
+                    static_cast<size_t>(out.bytesPerLine()) / 4);
+    return out;
 }
 
 QImage DecodeBmpImage(std::string_view data) {

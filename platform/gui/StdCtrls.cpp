@@ -169,11 +169,15 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
+    if (alignment == m_alignment)
+        return;
     m_alignment = alignment;
     Invalidate();
 }
 
 void TLabel::SetLayout(TTextLayout layout) {
+    if (layout == m_layout)
+        return;
     m_layout = layout;
     Invalidate();
 }
@@ -184,12 +188,16 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::SetWordWrap(bool wordWrap) {
+    if (wordWrap == m_wordWrap)
+        return;
     m_wordWrap = wordWrap;
     AdjustBounds();
     Invalidate();
 }
 
 void TLabel::SetTransparent(bool transparent) {
+    if (transparent == m_transparent)
+        return;
     m_transparent = transparent;
     Invalidate();
 }

@@ -5,6 +5,12 @@
 
 #include "card/PictureCache.h"
 
+#include <QScreen>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
 using namespace diradev;
 using namespace diradev::test;
 
@@ -62,6 +68,64 @@ TEST_F(CardPixelsTest, MechOverheatBlockLowerLeft) {
         // The shutdown mark on the first click without overheat (click 3).
         EXPECT_EQ(Region(left, 307 + 29 * 3), Bitmap("radio_bmp")) << left;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The card as the saver shows it: its own frame, on screen, painted by the
+// loop after each page with only what the page changed.
+class CardOnScreenTest : public CardTest {
+  protected:
+    const char* Data() const override { return nullptr; }
+
+    void SetUp() override {
+        CardTest::SetUp();
+        TformFigureStats& card = Card();
+        card.SetBorderIcons(0);
+        card.SetBorderStyle(bsDialog);
+        card.SetDrawnFrame(true);
+        card.Show();
+        App().ProcessMessages();
+    }
+    // What the window shows now (its backing store), and what a paint of the
+    // whole card from scratch draws.
+    QImage OnScreen() {
+        QWidget* w = Card().Widget();
+        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Fresh() {
+        return Card().Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(CardOnScreenTest, EachPageShowsWhatAWholePaintDraws) {
+    // Cards of one height in a row keep the window's size, so only the
+    // controls that changed are painted again; a new height paints it all.
+    std::map<int, std::vector<RefPtr<IFigure>>> byHeight;
+    RefPtr<IFigList> master = Game->GetMasterList();
+    for (int32_t i = 0; i < master->Count(); ++i) {
+        RefPtr<IFigure> f = master->FigureAt(i);
+        if (f->GetClickCount() == 0 || f->IsDerived())
+            continue;
+        Card().ShowFigure(f, true);
+        byHeight[Card().Height()].push_back(f);
+    }
+    std::vector<RefPtr<IFigure>> pages;
+    for (const auto& [height, figures] : byHeight)
+        if (figures.size() > 1 && pages.size() < 60)
+            pages.insert(pages.end(), figures.begin(), figures.end());
+    ASSERT_GE(pages.size(), 20u);
+    int sameSize = 0;
+    for (const RefPtr<IFigure>& f : pages) {
+        const QSize before = Card().Widget()->size();
+        Card().ShowFigure(f, true);
+        App().ProcessMessages();
+        sameSize += Card().Widget()->size() == before;
+        ASSERT_EQ(OnScreen(), Fresh()) << f->GetNumber();
+    }
+    EXPECT_GE(sameSize, 10);
 }
 
 } // namespace

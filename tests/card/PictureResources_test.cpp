@@ -205,16 +205,22 @@ TEST_F(PictureCacheTest, PictureFolderOverridesTheResource) {
     WriteFolderPicture(Dir() / "brpics" / "T001.jpg");
     TformFigureStats& card = CardWith("T001");
     EXPECT_TRUE(card.ImgFigure->AutoSize());
-    EXPECT_EQ(card.ImgFigure->Width(), 508);
-    EXPECT_EQ(card.ImgFigure->Height(), 357);
+    // The 508 x 357 background, shrunk to the picture's place.
+    EXPECT_EQ(card.ImgFigure->Width(), 153);
+    EXPECT_EQ(card.ImgFigure->Height(), 108);
 }
 
-TEST_F(PictureCacheTest, BrokenFolderPictureRaises) {
+TEST_F(PictureCacheTest, ABrokenFolderPictureGivesWayToTheBuiltInOne) {
     Card();
+    TImage* builtIn = TComponent::Create<TImage>(&Card());
+    ShowFigurePicture(*builtIn, Figure("T005"));
     std::filesystem::create_directories(Dir() / "brpics");
-    std::ofstream(Dir() / "brpics" / "T001.jpg") << "not a picture";
+    std::ofstream(Dir() / "brpics" / "T005.jpg") << "not a picture";
     TImage* image = TComponent::Create<TImage>(&Card());
-    EXPECT_ANY_THROW(ShowFigurePicture(*image, Figure("T001")));
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(ShowFigurePicture(*image, Figure("T005")));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("brpics/T005.jpg"), std::string::npos);
+    EXPECT_EQ(image->Picture().Image(), builtIn->Picture().Image());
 }
 
 TEST_F(PictureCacheTest, NumberCannotReachOutsideThePictureFolder) {

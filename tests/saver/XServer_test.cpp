@@ -3,12 +3,14 @@
 // password change and the run inside a window as XScreenSaver gives one.
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "platform/gui/SmoothScale.h"
 
 #include "SaverOnX.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -33,7 +35,9 @@ TEST_F(SaverOnX, FullScreenRunShowsAMovingCardAndEndsOnlyOnRealInput) {
         int outside = 1024 * 768 - now.w * now.h;
         return light > now.w * now.h / 2 && black >= outside * 95 / 100;
     })) << "no white card on a black screen";
-    EXPECT_EQ(r1.w, 508);
+    // Its design width, or smaller when it is taller than the screen: then
+    // it fills the screen's height less a margin of a twenty-fifth.
+    EXPECT_TRUE(r1.w == 508 || (r1.w < 508 && r1.h == 768 - 768 / 25)) << r1.w << "x" << r1.h;
 
     // It drifts: two screenshots apart, the card is elsewhere.
     TShot before = Screenshot(Dpy(), Root());
@@ -134,6 +138,7 @@ std::vector<TSample> SampleCard(Display* d, Window card, int ms) {
 
 // No step longer than the ticks that can have passed allow: a card that
 // jumped back to an older place, or one whose window stayed behind, fails.
+// Only a new page that changes the card's size may move it further.
 void ExpectSteadyPath(const std::vector<TSample>& samples, int areaW) {
     int distinct = 0;
     for (size_t i = 1; i < samples.size(); ++i) {
@@ -143,6 +148,8 @@ void ExpectSteadyPath(const std::vector<TSample>& samples, int areaW) {
             std::chrono::duration_cast<std::chrono::milliseconds>(samples[i].at - samples[i - 1].at)
                 .count();
         const int most = 3 * static_cast<int>(ms / 20 + 2);
+        if (b.w != a.w || b.h != a.h)
+            continue; // a new page, which may move a card shown smaller into sight
         EXPECT_LE(std::abs(b.x - a.x), most) << "step " << i << " after " << ms << " ms";
         EXPECT_LE(std::abs(b.y - a.y), most) << "step " << i << " after " << ms << " ms";
         EXPECT_GE(b.x, -3);
@@ -537,6 +544,199 @@ TEST_F(SaverOnX, OwnWindowRunIsAnOrdinaryWindowThatItsCloseBoxEnds) {
         CloseBox(Dpy(), *window);
         EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << option;
     }
+}
+
+// The figure number in a card's caption, "Rank Name (D001)".
+std::string CaptionNumber(const std::string& caption) {
+    std::smatch m;
+    std::regex_search(caption, m, std::regex("\\(([A-Z]+[0-9]+)\\)$"));
+    return m.size() > 1 ? m[1].str() : std::string();
+}
+
+TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
+    Window host = CreateWindow(Dpy(), 320, 240);
+    TChild saver = Start({"-window-id", Hex(host)}, {{"DIRADEV_PAGE_INTERVAL_MS", "700"}});
+    std::optional<Window> card = WaitForWindow(Dpy(), host, kCardName);
+    ASSERT_TRUE(card);
+    std::set<std::string> seen;
+    auto start = Clock::now();
+    int moved = 0;
+    TRect last{};
+    while (Clock::now() - start < std::chrono::seconds(4) || seen.size() < 2) {
+        ASSERT_LT(Clock::now() - start, std::chrono::seconds(30)) << "no second figure";
+        XGrabServer(Dpy());
+        TRect c = WindowRect(Dpy(), *card);
+        TRect h = WindowRect(Dpy(), host);
+        std::string caption = WindowName(Dpy(), *card);
+        TShot shot = Screenshot(Dpy(), *card);
+        XUngrabServer(Dpy());
+        XSync(Dpy(), False);
+        c.x -= h.x;
+        c.y -= h.y;
+        // Wholly inside, with room to drift.
+        EXPECT_GE(c.x, -3);
+        EXPECT_GE(c.y, -3);
+        EXPECT_LE(c.x + c.w, 320 + 3);
+        EXPECT_LE(c.y + c.h, 240 + 3);
+        EXPECT_LT(c.h, 240);
+        moved += last.w && (c.x != last.x || c.y != last.y);
+        last = c;
+        if (seen.count(caption)) {
+            Sleep(100);
+            continue;
+        }
+        // The new picture is painted after the window takes its name: look
+        // again once it has settled, while the card lies wholly inside the
+        // host (the server has no pixels for a part beyond its edge).
+        Sleep(250);
+        bool same = false, inside = false;
+        for (int attempt = 0; attempt < 40 && !inside; ++attempt) {
+            XGrabServer(Dpy());
+            same = WindowName(Dpy(), *card) == caption;
+            c = WindowRect(Dpy(), *card);
+            h = WindowRect(Dpy(), host);
+            inside = c.x >= h.x && c.y >= h.y && c.x + c.w <= h.x + h.w && c.y + c.h <= h.y + h.h;
+            if (inside)
+                shot = Screenshot(Dpy(), *card);
+            XUngrabServer(Dpy());
+            XSync(Dpy(), False);
+            if (!inside)
+                Sleep(20);
+        }
+        if (!same || !inside)
+            continue;
+        seen.insert(caption);
+        // What is on show is the whole card, caption bar, dial and text:
+        // the card as the render tool draws it, made as small.
+        std::string number = CaptionNumber(caption);
+        ASSERT_FALSE(number.empty()) << caption;
+        std::string png = m_tmp / (number + ".png");
+        TChild render({DIRADEV_TOOL_PATH, "render", number, png, "--frame"}, {}, {}, Log());
+        ASSERT_EQ(render.Wait(30000), std::optional<int>(0));
+        QImage full(QString::fromStdString(png));
+        ASSERT_FALSE(full.isNull());
+        // The saver lays the card out for its own frame, a pixel or two
+        // narrower than the tool's, so its text may end a line lower: the
+        // shapes agree closely, the top (caption bar, picture, dial) agrees
+        // laid over the tool's at the same width, and the card ends as a
+        // card does, in the white margin below its text and the grey frame.
+        EXPECT_NEAR(static_cast<double>(c.w) / c.h,
+                    static_cast<double>(full.width()) / full.height(), 0.05)
+            << caption << ": not the card's shape";
+        const int tall = full.height() * shot.w / full.width();
+        QImage want = ScaleSmooth(full, QSize(shot.w, tall));
+        double sum = 0;
+        const int top = std::min(tall, shot.h) * 2 / 5;
+        for (int y = 0; y < top; ++y)
+            for (int x = 0; x < shot.w; ++x) {
+                QRgb a = want.pixel(x, y);
+                std::uint32_t b = shot.At(x, y);
+                sum += std::abs(qRed(a) - static_cast<int>(b >> 16)) +
+                       std::abs(qGreen(a) - static_cast<int>((b >> 8) & 0xFF)) +
+                       std::abs(qBlue(a) - static_cast<int>(b & 0xFF));
+            }
+        // They differ only in how the text's edges are smoothed; a part of
+        // the card, or another card, differs several times as much.
+        EXPECT_LT(sum / (3.0 * shot.w * top), 12.0) << caption << ": not the card's top";
+        auto rowGrey = [&](int y) {
+            double g = 0;
+            for (int x = 2; x < shot.w - 2; ++x)
+                g += (shot.At(x, y) >> 8) & 0xFF;
+            return g / (shot.w - 4);
+        };
+        const int margin = std::max(1, 10 * shot.h / full.height());
+        EXPECT_GT(rowGrey(shot.h - 1 - margin), 240) << caption << ": no margin below the text";
+        EXPECT_LT(rowGrey(shot.h - 1), 225) << caption << ": no frame at the bottom";
+    }
+    EXPECT_GT(moved, 8) << "the card does not drift";
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+}
+
+// The bounding box of the light pixels of a picture.
+TRect LightBox(const TShot& shot) {
+    int x0 = shot.w, y0 = shot.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < shot.h; ++y)
+        for (int x = 0; x < shot.w; ++x)
+            if (IsLight(shot.At(x, y))) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? TRect{} : TRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+TEST_F(SaverOnX, RootWithoutTheDaemonsWindowDrawsBehindEveryWindowAndGrabsNothing) {
+    // A white desktop with one grey window of another program on it.
+    const int screen = DefaultScreen(Dpy());
+    XSetWindowBackground(Dpy(), Root(), WhitePixel(Dpy(), screen));
+    XClearWindow(Dpy(), Root());
+    XColor grey{};
+    grey.red = grey.green = grey.blue = 0x8080;
+    XAllocColor(Dpy(), DefaultColormap(Dpy(), screen), &grey);
+    Window other = XCreateSimpleWindow(Dpy(), Root(), 0, 0, 1024, 200, 0, 0, grey.pixel);
+    XMapWindow(Dpy(), other);
+    XSync(Dpy(), False);
+    const TRect covered{0, 0, 1024, 200};
+    auto windowsOnRoot = [&] { return FindWindows(Dpy(), Root(), std::regex(".*")).size(); };
+    const size_t before = windowsOnRoot();
+
+    TChild saver = Start({"--root"}, {{"DIRADEV_PAGE_INTERVAL_MS", "600"}});
+    ASSERT_TRUE(WaitFor([&] {
+        TShot shot = Screenshot(Dpy(), Root());
+        TRect card = LightBox(shot);
+        return card.w > 200 && shot.Count({0, 200, 1024, 568}, IsBlack) > 1024 * 568 / 3;
+    })) << "no card on a black root window";
+    EXPECT_EQ(windowsOnRoot(), before) << "a window of its own";
+    EXPECT_EQ(XGrabKeyboard(Dpy(), Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XUngrabKeyboard(Dpy(), CurrentTime);
+    EXPECT_EQ(
+        XGrabPointer(Dpy(), Root(), False, 0, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime),
+        GrabSuccess);
+    XUngrabPointer(Dpy(), CurrentTime);
+
+    // It drifts and turns pages behind the other window, which stays whole;
+    // no input ends it.
+    MovePointer(Dpy(), 10, 10);
+    PressKey(Dpy(), XK_a);
+    Click(Dpy());
+    std::set<std::pair<int, int>> places;
+    auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(3)) {
+        XGrabServer(Dpy());
+        TShot shot = Screenshot(Dpy(), Root());
+        XUngrabServer(Dpy());
+        XSync(Dpy(), False);
+        EXPECT_EQ(shot.Count(covered, [&](std::uint32_t p) { return p == 0x808080; }),
+                  covered.w * covered.h)
+            << "drawn over another window";
+        TRect card = LightBox(shot);
+        places.insert({card.x, card.y + card.h});
+        // What lies around the card is black, not the white desktop.
+        int white = shot.Count({0, 200, 1024, 568}, [](std::uint32_t p) { return p == 0xFFFFFF; });
+        EXPECT_LT(white, card.w * card.h) << "the desktop shows beside the card";
+        Sleep(150);
+    }
+    EXPECT_GT(places.size(), 5u) << "the card does not move";
+    EXPECT_TRUE(saver.Running());
+
+    // Uncovered parts of the root window are black again at once.
+    XUnmapWindow(Dpy(), other);
+    XSync(Dpy(), False);
+    EXPECT_TRUE(WaitFor([&] {
+        return Screenshot(Dpy(), Root()).Count(covered, IsBlack) > covered.w * covered.h / 2;
+    })) << "the uncovered desktop stays";
+
+    // At its end the desktop has its own background back.
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+    EXPECT_TRUE(WaitFor([&] {
+        TShot shot = Screenshot(Dpy(), Root());
+        return shot.Count({0, 0, 1024, 768}, [](std::uint32_t p) { return p == 0xFFFFFF; }) ==
+               1024 * 768;
+    })) << "the desktop is not given back";
 }
 
 TEST_F(SaverOnX, AWindowThatIsNotThereIsAnError) {

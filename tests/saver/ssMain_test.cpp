@@ -84,9 +84,10 @@ TEST_F(SaverWindowTest, RunSetsAndRestoresFlagCaptureAndPointer) {
     EXPECT_FALSE(IsCursorHidden());
 }
 
-TEST_F(SaverWindowTest, FirstCardPlaceUsesTheDesignSize) {
-    // The card is placed before the form is maximised: rr(0, screen - 579)
-    // and rr(0, screen - 704).
+TEST_F(SaverWindowTest, FirstCardPlaceUsesTheDesignSizeOrKeepsAScaledCardInSight) {
+    // A card at its design size is placed before the form is maximised:
+    // rr(0, screen - 579) and rr(0, screen - 704). One larger than the
+    // screen is shown smaller, wholly on the screen from the start.
     int w = ScreenWidth(), h = ScreenHeight();
     m_fixture.End();
     for (int i = 0; i < 20; ++i) {
@@ -100,6 +101,17 @@ TEST_F(SaverWindowTest, FirstCardPlaceUsesTheDesignSize) {
         QPoint placed = card->Widget()->geometry().topLeft();
         SCOPED_TRACE(::testing::Message() << "screen " << w << "x" << h << ", card at "
                                           << placed.x() << "," << placed.y());
+        if (form->CardScale() < 1.0) {
+            EXPECT_TRUE(card->Width() > w || card->Height() > h || form->StatCard()->Width() > w ||
+                        form->StatCard()->Height() > h)
+                << "shown smaller though it fits";
+            EXPECT_GE(placed.x(), 0);
+            EXPECT_GE(placed.y(), 0);
+            EXPECT_LE(placed.x() + card->Width(), w);
+            EXPECT_LE(placed.y() + card->Height(), h);
+            continue;
+        }
+        EXPECT_EQ(card->Width(), form->StatCard()->Width());
         if (w - 579 >= 0) {
             EXPECT_GE(placed.x(), 0);
             EXPECT_LE(placed.x(), std::max(0, w - 580));
@@ -206,8 +218,15 @@ TEST_F(SaverWindowTest, TicksFollowTheBouncePathAndPagesKeepThePlace) {
     auto in = [](int d, int low, int high) { return d >= low && d <= high; };
     for (int tick = 0; tick < 3000; ++tick) {
         if (tick % 400 == 200) {
-            // A new figure sizes the card anew; it stays where it was.
+            // A new figure sizes the card anew; it stays where it was, but
+            // for a card shown smaller (on this page or the last), which
+            // moves in as far as it must to stay wholly in sight.
+            const bool wasScaled = form->CardScale() < 1.0;
             form->tmrPageTimer(*form);
+            if (wasScaled || form->CardScale() < 1.0) {
+                left = std::clamp(left, 0, area.width() - card->Width());
+                top = std::clamp(top, 0, area.height() - card->Height());
+            }
             ASSERT_EQ(QPoint(card->Left(), card->Top()), QPoint(left, top)) << tick;
         }
         const int dx = form->DeltaX(), dy = form->DeltaY();
@@ -232,7 +251,7 @@ TEST_F(SaverWindowTest, TicksFollowTheBouncePathAndPagesKeepThePlace) {
         // Never more than one step beyond an edge it can keep clear of.
         EXPECT_GE(left, -3);
         if (w <= area.width()) {
-            EXPECT_LE(left + w, area.width() + 3);
+            EXPECT_LE(left + w, area.width() + 3) << tick;
         }
     }
     EXPECT_GE(turnsX, 4) << "the card should cross the screen several times";

@@ -53,6 +53,52 @@ TEST(FiguresCommand, OneLinePerMasterIndex) {
                                   "2\tV001\tBell Tank (battered)\tVeteran\t2\t1"}));
 }
 
+// Control characters in a data file's names (an escape sequence, a bell,
+// DEL, a byte Windows-1252 leaves undefined, which becomes a C1 control)
+// reach the terminal as visible escapes, never as commands to it.
+const char* const HostileData = "<brontar>\n"
+                                "  <fig num=\"D0\x1B"
+                                "1\" name=\"Evil\x1B[31mRed\x07\x7F\x9D\\End\" "
+                                "rank=\"Green\" mount=\"Foot\"/>\n"
+                                "</brontar>\n";
+
+// No byte that a terminal takes for a command: C0 but for the line ends
+// (and tabs, where allowed), DEL, and C1 in UTF-8.
+bool Harmless(const std::string& text, bool tabs) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && !(tabs && c == '\t')) || c == 0x7F)
+            return false;
+        if (c == 0xC2 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+            return false;
+    }
+    return true;
+}
+
+TEST(FiguresCommand, ControlCharactersInNamesAreEscaped) {
+    TRun run = RunTool({"figures", "--data", TempFile("hostile.xml", HostileData)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Harmless(run.out, true)) << run.out;
+    EXPECT_EQ(run.out, "0\tD0\\x1b1\tEvil\\x1b[31mRed\\x07\\x7f\\u009d\\\\End\tGreen\t0\t0\n");
+}
+
+TEST(FigureCommand, ControlCharactersInTextsAreEscaped) {
+    TRun run = RunTool({"figure", "--data", TempFile("hostile.xml", HostileData),
+                        "D0\x1B"
+                        "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Harmless(run.out, false)) << run.out;
+    // The same texts when the JSON is read.
+    nlohmann::json figure = nlohmann::json::parse(run.out);
+    EXPECT_EQ(figure["fields"]["name"], "Evil\x1B[31mRed\x07\x7F\xC2\x9D\\End");
+    EXPECT_EQ(figure["fields"]["num"], "D0\x1B"
+                                       "1");
+    TRun missing = RunTool({"figure", "--data", TempFile("hostile.xml", HostileData), "Z\x1B[2J"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(Harmless(missing.err, false)) << missing.err;
+}
+
 TEST(FiguresCommand, EmbeddedDataHasEveryFigure) {
     TRun run = RunTool({"figures"});
     ASSERT_EQ(run.status, 0) << run.err;

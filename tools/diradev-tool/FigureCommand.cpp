@@ -1,7 +1,9 @@
-// diradev-tool figure NUMBER: everything the saver can ask of one figure, as JSON.
+// diradev-tool figure NUMBER: everything the saver can ask of one figure, as
+// JSON, with every control character in its texts escaped.
 #include "game/FigureDef.h"
 #include "game/GlobalSingletons.h"
 #include "game/brconsts.h"
+#include "tools/diradev-tool/ControlEscapes.h"
 #include "tools/diradev-tool/GameArgs.h"
 #include "tools/diradev-tool/HexColour.h"
 
@@ -112,11 +114,13 @@ int RunFigure(const ToolArgs& args) {
         throw UsageError{"needs one figure number"};
     RefPtr<IFigure> figure = Game->GetMasterList()->Find(rest[0]);
     if (!figure) {
-        std::fprintf(stderr, "diradev-tool figure: no figure %s\n", rest[0].c_str());
+        std::fprintf(stderr, "diradev-tool figure: no figure %s\n",
+                     EscapeControls(rest[0]).c_str());
         StopGame();
         return 1;
     }
-    std::string text = Describe(*figure, dynamic_cast<TFigure*>(figure.get())).dump(2);
+    std::string text =
+        EscapeJsonControls(Describe(*figure, dynamic_cast<TFigure*>(figure.get())).dump(2));
     std::printf("%s\n", text.c_str());
     StopGame();
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,7 +1,9 @@
-// diradev-tool figures: one line per master-list index.
+// diradev-tool figures: one line per master-list index, tab-separated, with
+// control characters in names escaped.
 #include "game/FigureDef.h"
 #include "game/GlobalSingletons.h"
 #include "game/brconsts.h"
+#include "tools/diradev-tool/ControlEscapes.h"
 #include "tools/diradev-tool/GameArgs.h"
 
 #include <cstdio>
@@ -15,8 +17,9 @@ int RunFigures(const ToolArgs& args) {
     RefPtr<IFigList> master = Game->GetMasterList();
     for (int32_t i = 0; i < master->Count(); ++i) {
         RefPtr<IFigure> figure = master->FigureAt(i);
-        std::printf("%d\t%s\t%s\t%s\t%d\t%d\n", i, Utf8(figure->GetNumber()).c_str(),
-                    Utf8(figure->GetName()).c_str(),
+        std::printf("%d\t%s\t%s\t%s\t%d\t%d\n", i,
+                    EscapeControls(Utf8(figure->GetNumber())).c_str(),
+                    EscapeControls(Utf8(figure->GetName())).c_str(),
                     std::string(RankNames[figure->GetRank()]).c_str(), figure->GetClickCount(),
                     figure->IsDerived() ? 1 : 0);
     }

@@ -1,8 +1,8 @@
 #include "platform/gui/Bitmap.h"
 
-#include "PictureFiles.h"
 #include "core/Exception.h"
 #include "platform/RasterImage.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>

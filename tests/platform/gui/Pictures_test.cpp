@@ -1,10 +1,10 @@
 #include "platform/gui/Pictures.h"
 
-#include "PictureFiles.h"
 #include "core/Exception.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Files.h"
 #include "platform/JpegDecoder.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TextFile.h"
 
@@ -238,6 +238,53 @@ TEST(Jpeg, AbsurdSizesAreRefusedBeforeDecoding) {
     jpeg[sof + 5] = static_cast<char>(0xEA), jpeg[sof + 6] = static_cast<char>(0x60);
     jpeg[sof + 7] = static_cast<char>(0xEA), jpeg[sof + 8] = static_cast<char>(0x60);
     EXPECT_THROW(DecodeJpeg(jpeg), EInvalidGraphic);
+}
+
+// A picture to be shown in a small box is decoded at libjpeg's reduced size,
+// the smallest still at least the size that fits the box, and averaged down
+// from there: a huge picture never has its full-size pixels.
+TEST(Jpeg, APictureForABoxIsDecodedReducedAndShrunkToFit) {
+    struct Recorder final : TJpegTarget {
+        void Start(int width, int height) override {
+            Width = width, Height = height;
+            Row_.resize(static_cast<size_t>(width));
+        }
+        std::uint32_t* Row(int) override { return Row_.data(); }
+        int Width = 0, Height = 0;
+        std::vector<std::uint32_t> Row_;
+    };
+    struct Case {
+        int width, height, box;
+        int reducedWidth, reducedHeight; // what libjpeg decodes
+        int fitWidth, fitHeight;         // what the picture becomes
+    } cases[] = {
+        {4096, 2048, 153, 512, 256, 153, 77},  // 1/8
+        {1000, 1000, 153, 250, 250, 153, 153}, // 1/4: 1/8 would be 125
+        {300, 200, 153, 300, 200, 153, 102},   // 1/2 would be 150 wide: too small
+        {120, 80, 153, 120, 80, 120, 80},      // fits: never enlarged
+    };
+    for (const Case& c : cases) {
+        const std::string jpeg = EncodeJpeg(
+            c.width, c.height, [&](int x, int y) { return Quadrants(x, y, c.width, c.height); });
+        Recorder recorder;
+        DecodeJpegReduced(jpeg, recorder, c.box, c.box);
+        EXPECT_EQ(recorder.Width, c.reducedWidth) << c.width;
+        EXPECT_EQ(recorder.Height, c.reducedHeight) << c.width;
+        const QImage fitted = DecodeJpegImageToFit(jpeg, c.box, c.box);
+        ASSERT_EQ(fitted.width(), c.fitWidth) << c.width;
+        ASSERT_EQ(fitted.height(), c.fitHeight) << c.width;
+        const int w = fitted.width(), h = fitted.height();
+        ExpectNear(fitted.pixel(2, 2), 0xFF0000, 12, "top left");
+        ExpectNear(fitted.pixel(w - 3, 2), 0x00FF00, 12, "top right");
+        ExpectNear(fitted.pixel(2, h - 3), 0x0000FF, 12, "bottom left");
+        ExpectNear(fitted.pixel(w - 3, h - 3), 0xFFFFFF, 12, "bottom right");
+    }
+    // The header's size is checked as for a full decode.
+    std::string absurd = EncodeJpeg(8, 8, [](int, int) { return 0u; });
+    size_t sof = absurd.find("\xFF\xC0");
+    absurd[sof + 5] = absurd[sof + 7] = static_cast<char>(0xEA);
+    absurd[sof + 6] = absurd[sof + 8] = static_cast<char>(0x60);
+    EXPECT_THROW(DecodeJpegImageToFit(absurd, 153, 153), EInvalidGraphic);
 }
 
 // ---- BMP ----
