@@ -233,13 +233,14 @@ TEST_F(SaverOnWayland, TheToleranceCountsFromTheFirstPointerPositionAndInputEnds
     }
 }
 
-// In the sway tree: a window of that title, and whether it is full screen.
+// In the sway tree: a shown window of that title, and whether it is full
+// screen. A leaf's keys come in this order, with no object between them.
 std::optional<bool> FullScreenWindow(TSway& sway, const std::string& title) {
     std::string tree = sway.Query("get_tree");
     std::smatch found;
-    std::regex window("\"name\":\\s*\"" + title + "\"[^{}]*?\"fullscreen_mode\":\\s*([0-9])");
-    std::regex before("\"fullscreen_mode\":\\s*([0-9])[^{}]*?\"name\":\\s*\"" + title + "\"");
-    if (std::regex_search(tree, found, window) || std::regex_search(tree, found, before))
+    std::regex window("\"name\":\\s*\"" + title +
+                      "\"[^{}]*?\"fullscreen_mode\":\\s*([0-9])[^{}]*?\"visible\":\\s*true");
+    if (std::regex_search(tree, found, window))
         return found[1] != "0";
     return std::nullopt;
 }
