@@ -22,6 +22,11 @@ void TImage::PictureChanged() {
     if (m_picture.Empty() || !(from == m_drawnFrom)) {
         const bool wasDrawn = !m_drawn.isNull();
         m_drawn = m_transparent ? m_picture.TransparentImage() : m_picture.Image();
+        // Premultiplied, the picture is copied onto the window directly;
+        // otherwise every paint converts it row by row.
+        if (m_drawn.format() == QImage::Format_ARGB32)
+            m_drawn.convertTo(QImage::Format_ARGB32_Premultiplied);
+        m_scaled = QImage();
         m_drawnFrom = m_picture.Empty() ? TDrawnFrom{} : from;
         if (wasDrawn || !m_drawn.isNull())
             Invalidate();
@@ -69,9 +74,17 @@ QRect TImage::DestRect() const {
 void TImage::Paint(QPainter& painter) {
     if (m_drawn.isNull())
         return;
-    if (m_stretch)
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(DestRect(), m_drawn);
+    const QRect dest = DestRect();
+    if (dest.size() == m_drawn.size()) {
+        painter.drawImage(dest.topLeft(), m_drawn);
+        return;
+    }
+    // Stretched: scaled once per size, not at every paint.
+    if (m_scaled.size() != dest.size() || m_scaledFrom != m_drawn.cacheKey()) {
+        m_scaled = m_drawn.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledFrom = m_drawn.cacheKey();
+    }
+    painter.drawImage(dest.topLeft(), m_scaled);
 }
 
 // --- TPaintBox ----------------------------------------------------------------

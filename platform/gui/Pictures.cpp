@@ -1,5 +1,6 @@
 #include "platform/gui/Pictures.h"
 
+#include "core/Exception.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Files.h"
 #include "platform/JpegDecoder.h"
@@ -125,6 +126,7 @@ struct TJpegImage::TData {
     std::string_view Bytes; // Owned, or the resource
     int Width = 0;
     int Height = 0;
+    int Ratio = 1; // pixels per layout pixel
 };
 
 TJpegImage& TJpegImage::operator=(const TJpegImage& other) {
@@ -138,8 +140,9 @@ TJpegImage& TJpegImage::operator=(const TJpegImage& other) {
 
 void TJpegImage::Load(std::shared_ptr<TData> data) {
     QImage pixels = DecodeJpegImage(data->Bytes);
-    data->Width = pixels.width();
-    data->Height = pixels.height();
+    data->Width = pixels.width() / data->Ratio;
+    data->Height = pixels.height() / data->Ratio;
+    pixels.setDevicePixelRatio(data->Ratio);
     m_data = std::move(data);
     m_pixels = std::move(pixels);
 }
@@ -151,9 +154,12 @@ void TJpegImage::LoadFromBytes(std::string_view data) {
     Load(std::move(d));
 }
 
-void TJpegImage::LoadFromResource(std::string_view data) {
+void TJpegImage::LoadFromResource(std::string_view data, int ratio) {
+    if (ratio < 1)
+        throw ERangeError("A picture's pixel ratio must be at least 1");
     auto d = std::make_shared<TData>();
     d->Bytes = data;
+    d->Ratio = ratio;
     Load(std::move(d));
 }
 
@@ -179,8 +185,10 @@ int TJpegImage::Height() const {
 const QImage& TJpegImage::Image() const {
     // The data decoded when it was loaded, so only a lack of memory can
     // make this raise.
-    if (m_pixels.isNull() && m_data)
+    if (m_pixels.isNull() && m_data) {
         m_pixels = DecodeJpegImage(m_data->Bytes);
+        m_pixels.setDevicePixelRatio(m_data->Ratio);
+    }
     return m_pixels;
 }
 
@@ -189,6 +197,10 @@ TJpegImage TJpegImage::TakeCopy() {
     copy.m_pixels = std::move(m_pixels);
     m_pixels = QImage();
     return copy;
+}
+
+int TJpegImage::PixelRatio() const {
+    return m_data ? m_data->Ratio : 1;
 }
 
 std::string_view TJpegImage::Data() const {

@@ -1,15 +1,21 @@
 // diradev-tool show [NUMBER] [--data FILE]: the stat card in a window of its
 // own. Left and Right step through the master list, W switches the wide
 // arrangement, and hovering a dial cell, ability, badge or the picture shows
-// the card's rich hint in a hint window.
+// the card's rich hint in a hint window; the controls' plain hints show as
+// ordinary hints.
 #include "card/RichHint.h"
+#include "core/IntText.h"
+#include "game/brconsts.h"
 #include "platform/gui/QtText.h"
 #include "tools/diradev-tool/CardSession.h"
 
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,6 +25,14 @@ namespace diradev::tool {
 namespace {
 
 constexpr uintptr_t VkLeft = 0x25, VkRight = 0x27, VkW = 0x57, VkEscape = 0x1B;
+
+// Hint text for Qt: a line break is CR LF, a lone CR or LF, each one break.
+QString HintText(const std::string& text) {
+    QString t = ToQString(text);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
 
 // Shows the hint store: title on the accent colour, picture and text on the
 // background colour, near the pointer.
@@ -61,9 +75,7 @@ class RichHintWindow {
             QString("QWidget{background:%1;color:black}").arg(css(hint.Background)));
         m_title->setStyleSheet(
             QString("background:%1;color:white").arg(css(hint.Accent ? hint.Accent : 0x404040)));
-        std::string text = hint.Text;
-        std::replace(text.begin(), text.end(), '\r', '\n');
-        m_text->setText(ToQString(text));
+        m_text->setText(HintText(hint.Text));
         if (hint.Picture && !hint.Picture->Picture().Empty())
             m_picture->setPixmap(QPixmap::fromImage(hint.Picture->Picture().Image()));
         else
@@ -81,12 +93,59 @@ class RichHintWindow {
     QLabel* m_text;
 };
 
-// The controls' marker hints ("_sat^", "_fig^") are for the hint store; the
-// viewer shows the store instead of them.
-class NoPlainHints : public QObject {
+// A marker hint ("_sat^", "_fig^", "_fac^", "_Exp^" and a number) is for the
+// hint store, which the rich-hint window shows; any other is a plain hint.
+bool IsMarkerHint(const std::string& hint) {
+    return hint.size() > 1 && hint[0] == '_' && hint.find('^') != std::string::npos;
+}
+
+// The card's control under a widget, if any.
+TControl* ControlAt(TformFigureStats& card, QWidget* widget) {
+    for (int i = 0; i < card.ControlCount(); ++i)
+        if (card.Controls(i)->Widget() == widget)
+            return card.Controls(i);
+    return nullptr;
+}
+
+// Plain hints as ordinary hints, wrapped to a readable width; marker hints
+// left to the rich-hint window.
+class HintFilter : public QObject {
+  public:
+    explicit HintFilter(TformFigureStats& card) : m_card(card) {}
+
   protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        TControl* control = widget ? ControlAt(m_card, widget) : nullptr;
+        if (!control || !control->ShowHint() || control->Hint().empty() ||
+            IsMarkerHint(control->Hint())) {
+            QToolTip::hideText();
+            return true;
+        }
+        const std::string plain = control->Hint().substr(0, control->Hint().find('|'));
+        // As rich text a hint wraps; plain text would run on in one line.
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           Qt::convertFromPlainText(HintText(plain), Qt::WhiteSpaceNormal), widget,
+                           QRect(), Application().HintHidePause());
+        return true;
+    }
+
+  private:
+    TformFigureStats& m_card;
 };
+
+// The expansion badge's marker ("_Exp^" and the release) has no handler of
+// the card behind it; the viewer names the release in the hint store.
+void ExpansionHint(const TControl& badge) {
+    const std::string number = badge.Hint().substr(5);
+    int32_t release = 0;
+    if (!TryStrToInt(number, release) || release < 0 || release >= ReleaseCount)
+        return;
+    SetRichHint("  " + std::string(ReleaseNames[static_cast<size_t>(release)]), "Release " + number,
+                dynamic_cast<const TImage*>(&badge), 0, clWhite);
+}
 
 int Show(const ToolArgs& args) {
     CardSession session(true);
@@ -104,10 +163,13 @@ int Show(const ToolArgs& args) {
     TformFigureStats& card = session.Card();
     TApplication& app = session.App();
     app.SetMainForm(&card);
-    NoPlainHints noPlainHints;
-    qApp->installEventFilter(&noPlainHints);
+    HintFilter hints(card);
+    qApp->installEventFilter(&hints);
     RichHintWindow hintWindow;
     SetRichHintListener([&hintWindow] { hintWindow.Update(); });
+    // The control the pointer was last over: moving to another one clears
+    // the shown hint before that control's own handler sets its hint.
+    TControl* lastUnder = nullptr;
 
     auto showAt = [&](int32_t i) {
         const int32_t count = master->Count();
@@ -122,6 +184,7 @@ int Show(const ToolArgs& args) {
         if (msg.message == WM_KEYDOWN) {
             handled = true;
             ClearRichHint();
+            lastUnder = nullptr;
             switch (msg.wParam) {
             case VkLeft:
                 showAt(index - 1);
@@ -139,14 +202,16 @@ int Show(const ToolArgs& args) {
                 handled = false;
             }
         } else if (msg.message == WM_MOUSEMOVE) {
-            // Over the background nothing carries a hint.
-            QWidget* under = QApplication::widgetAt(msg.pt);
-            bool overControl = false;
-            for (int i = 0; i < card.ControlCount() && !overControl; ++i)
-                overControl =
-                    card.Controls(i)->Widget() == under && card.Controls(i) != card.imgBackground;
-            if (!overControl)
+            TControl* under = ControlAt(card, QApplication::widgetAt(msg.pt));
+            if (under == card.imgBackground)
+                under = nullptr; // over the background nothing carries a hint
+            if (under != lastUnder) {
+                lastUnder = under;
                 ClearRichHint();
+                QToolTip::hideText();
+                if (under && under->Hint().rfind("_Exp^", 0) == 0)
+                    ExpansionHint(*under);
+            }
         }
     };
     showAt(index);
