@@ -4,7 +4,8 @@
 #include "platform/BmpDecoder.h"
 #include "platform/Files.h"
 #include "platform/JpegDecoder.h"
-#include "platform/PictureScale.h"
+#include "platform/PictureFit.h"
+#include "platform/gui/SmoothScale.h"
 
 #include <sys/mman.h>
 
@@ -101,17 +102,13 @@ QImage DecodeJpegImage(std::string_view data) {
 QImage DecodeJpegImageToFit(std::string_view data, int boxWidth, int boxHeight) {
     TImageTarget target;
     DecodeJpegReduced(data, target, boxWidth, boxHeight);
-    const QImage& reduced = target.Image;
-    const TPictureSize fit = FitInside(reduced.width(), reduced.height(), boxWidth, boxHeight);
-    if (fit.Width == reduced.width() && fit.Height == reduced.height())
+    const TPictureSize fit =
+        FitInside(target.Image.width(), target.Image.height(), boxWidth, boxHeight);
+    if (fit.Width == target.Image.width() && fit.Height == target.Image.height())
         return std::move(target.Image);
-    QImage out = NewImage(fit.Width, fit.Height);
+    QImage out = ScaleSmooth(target.Image, QSize(fit.Width, fit.Height));
     if (out.isNull())
         throw EInvalidGraphic("Out of memory for a picture");
-    ScaleDownByArea(reinterpret_cast<const std::uint32_t*>(reduced.constBits()), reduced.width(),
-                    reduced.height(), static_cast<size_t>(reduced.bytesPerLine()) / 4,
-                    reinterpret_cast<std::uint32_t*>(out.bits()), fit.Width, fit.Height,
-                    static_cast<size_t>(out.bytesPerLine()) / 4);
     return out;
 }
 

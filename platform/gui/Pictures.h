@@ -19,8 +19,8 @@ QImage ToQImage(const TRasterImage& raster);
 // Format_RGB32, decoded straight into the QImage.
 QImage DecodeJpegImage(std::string_view data);
 // The picture shrunk to fit inside the box (FitInside: aspect kept, never
-// enlarged), decoded at libjpeg's reduced sizes and averaged down from there,
-// so a huge picture costs little more memory than the result.
+// enlarged), decoded at libjpeg's reduced sizes and averaged down from there
+// (ScaleSmooth), so a huge picture costs little more memory than the result.
 QImage DecodeJpegImageToFit(std::string_view data, int boxWidth, int boxHeight);
 QImage DecodeBmpImage(std::string_view data);
 
