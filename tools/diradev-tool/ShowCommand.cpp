@@ -15,7 +15,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -35,10 +34,15 @@ QString HintText(const std::string& text) {
 }
 
 // Shows the hint store: title on the accent colour, picture and text on the
-// background colour, near the pointer.
+// background colour, near the pointer; and a control's plain hint, as text
+// alone on the hint colour.
 class RichHintWindow {
   public:
-    RichHintWindow() : m_window(nullptr, Qt::ToolTip) {
+    // A plain frameless window that stays up: Qt closes a window of the
+    // tool-tip kind by itself as soon as the pointer moves on.
+    RichHintWindow()
+        : m_window(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint) {
         auto* outer = new QVBoxLayout(&m_window);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->setSpacing(0);
@@ -61,6 +65,7 @@ class RichHintWindow {
         row->addWidget(m_text, 1);
         outer->addWidget(body);
         m_window.setAutoFillBackground(true);
+        m_window.setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
     void Update() {
@@ -81,11 +86,31 @@ class RichHintWindow {
         else
             m_picture->clear();
         m_picture->setVisible(hint.Picture != nullptr);
+        m_title->show();
+        Place();
+    }
+
+    // A plain hint; the next change of the store replaces or hides it.
+    void ShowPlain(const std::string& text) {
+        m_window.setStyleSheet(
+            QString("QWidget{background:%1;color:black}").arg(ControlColor(clInfoBk).name()));
+        m_title->hide();
+        m_picture->clear();
+        m_picture->hide();
+        m_text->setText(HintText(text));
+        Place();
+    }
+
+    void Hide() { m_window.hide(); }
+
+  private:
+    void Place() {
         m_window.adjustSize();
         m_window.move(QCursor::pos() + QPoint(16, 16));
         m_window.show();
     }
 
+  public:
   private:
     QWidget m_window;
     QLabel* m_title;
@@ -107,11 +132,12 @@ TControl* ControlAt(TformFigureStats& card, QWidget* widget) {
     return nullptr;
 }
 
-// Plain hints as ordinary hints, wrapped to a readable width; marker hints
-// left to the rich-hint window.
+// Plain hints in the hint window (Qt's own tool tips go at the first move of
+// the pointer, and would show a long hint in one line); marker hints are left
+// to the hint store and its handlers.
 class HintFilter : public QObject {
   public:
-    explicit HintFilter(TformFigureStats& card) : m_card(card) {}
+    HintFilter(TformFigureStats& card, RichHintWindow& window) : m_card(card), m_window(window) {}
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -119,21 +145,15 @@ class HintFilter : public QObject {
             return false;
         auto* widget = qobject_cast<QWidget*>(object);
         TControl* control = widget ? ControlAt(m_card, widget) : nullptr;
-        if (!control || !control->ShowHint() || control->Hint().empty() ||
-            IsMarkerHint(control->Hint())) {
-            QToolTip::hideText();
-            return true;
-        }
-        const std::string plain = control->Hint().substr(0, control->Hint().find('|'));
-        // As rich text a hint wraps; plain text would run on in one line.
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                           Qt::convertFromPlainText(HintText(plain), Qt::WhiteSpaceNormal), widget,
-                           QRect(), Application().HintHidePause());
+        if (control && control->ShowHint() && !control->Hint().empty() &&
+            !IsMarkerHint(control->Hint()) && RichHint().Title.empty() && RichHint().Text.empty())
+            m_window.ShowPlain(control->Hint().substr(0, control->Hint().find('|')));
         return true;
     }
 
   private:
     TformFigureStats& m_card;
+    RichHintWindow& m_window;
 };
 
 // The expansion badge's marker ("_Exp^" and the release) has no handler of
@@ -163,9 +183,11 @@ int Show(const ToolArgs& args) {
     TformFigureStats& card = session.Card();
     TApplication& app = session.App();
     app.SetMainForm(&card);
-    HintFilter hints(card);
-    qApp->installEventFilter(&hints);
+    // Hints show whether or not the card's window has the focus.
+    card.Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
     RichHintWindow hintWindow;
+    HintFilter hints(card, hintWindow);
+    qApp->installEventFilter(&hints);
     SetRichHintListener([&hintWindow] { hintWindow.Update(); });
     // The control the pointer was last over: moving to another one clears
     // the shown hint before that control's own handler sets its hint.
@@ -208,7 +230,7 @@ int Show(const ToolArgs& args) {
             if (under != lastUnder) {
                 lastUnder = under;
                 ClearRichHint();
-                QToolTip::hideText();
+                hintWindow.Hide();
                 if (under && under->Hint().rfind("_Exp^", 0) == 0)
                     ExpansionHint(*under);
             }
