@@ -74,14 +74,18 @@ QRect TImage::DestRect() const {
 void TImage::Paint(QPainter& painter) {
     if (m_drawn.isNull())
         return;
-    const QRect dest = DestRect();
-    if (dest.size() == m_drawn.size()) {
-        painter.drawImage(dest.topLeft(), m_drawn);
+    if (!m_stretch) {
+        painter.drawImage(DestRect(), m_drawn);
         return;
     }
-    // Stretched: scaled once per size, not at every paint.
-    if (m_scaled.size() != dest.size() || m_scaledFrom != m_drawn.cacheKey()) {
-        m_scaled = m_drawn.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Stretched: scaled once per size, not at every paint, at the device's
+    // pixels.
+    const QRect dest = DestRect();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize pixels(qRound(dest.width() * ratio), qRound(dest.height() * ratio));
+    if (m_scaled.size() != pixels || m_scaledFrom != m_drawn.cacheKey()) {
+        m_scaled = m_drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
         m_scaledFrom = m_drawn.cacheKey();
     }
     painter.drawImage(dest.topLeft(), m_scaled);
