@@ -24,6 +24,16 @@ file(REAL_PATH "${WORK_DIR}/bin/diradev" program)
 if(IS_ABSOLUTE "${target}" OR NOT resolved STREQUAL program)
   message(FATAL_ERROR "libexec/xscreensaver/diradev points at ${target}, not bin/diradev")
 endif()
+# Everything installed is listed, the link too, so that it can be removed.
+file(READ "${BUILD_DIR}/install_manifest.txt" manifest)
+string(APPEND manifest "\n")
+foreach(f bin/diradev bin/diradev-tool libexec/xscreensaver/diradev share/man/man6/diradev.6
+          share/xscreensaver/config/diradev.xml share/applications/screensavers/diradev.desktop)
+  string(FIND "${manifest}" "${WORK_DIR}/${f}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${f} is not in install_manifest.txt:\n${manifest}")
+  endif()
+endforeach()
 file(READ "${WORK_DIR}/share/xscreensaver/config/diradev.xml" xml)
 if(NOT xml MATCHES "<screensaver name=\"diradev\" _label=\"Brontar Cards\">"
    OR NOT xml MATCHES "<command arg=\"--root\"/>")
