@@ -99,24 +99,35 @@ int32_t TFigureDrawManager::DrawDial(bool show, const RefPtr<IFigure>& figure) {
 void TFigureDrawManager::FillTexts(const RefPtr<IFigure>& figure,
                                    const RefPtr<IFigure>& shownFigure) {
     static const std::string crlf = "\r\n";
-    std::string tips;
+    // The parts of the text (tips, flavour, each faction's text) stand one
+    // blank line apart. Joined as the design joins them, a figure without
+    // flavour text would show three blank lines between its tips and its
+    // faction text, and a figure without tips would start with blank lines.
+    std::string joined;
+    auto add = [&](const std::string& part) {
+        if (part.empty())
+            return;
+        if (!joined.empty())
+            joined += crlf + crlf;
+        joined += part;
+    };
     if (figure && !figure->GetTip().empty()) {
-        tips = "Play Tips:" + crlf + figure->GetTip();
+        std::string tips = "Play Tips:" + crlf + figure->GetTip();
         if (!figure->GetTip2().empty())
             tips += crlf + crlf + figure->GetTip2();
+        add(tips);
     }
-    std::string world;
     if (figure && !figure->GetFlavorText().empty())
-        world = figure->GetFieldText(4) + ":" + crlf + figure->GetFlavorText();
+        add(figure->GetFieldText(4) + ":" + crlf + figure->GetFlavorText());
     if (figure) {
         uint8_t factions = figure->GetFactions();
         for (int i = 0; i < FactionCount; ++i)
             if (factions & (1u << i))
-                world += crlf + crlf + std::string(FactionTexts[i]);
+                add(std::string(FactionTexts[i]));
     }
     TLabel& text = m_card->PlaytipLabel();
     text.SetWidth(m_card->ClientWidth() - 26);
-    text.SetCaption(tips + crlf + crlf + world);
+    text.SetCaption(joined);
     text.AdjustBounds();
     if (figure && shownFigure && m_wide) {
         int32_t clicks = shownFigure->GetClickCount();

@@ -4,6 +4,8 @@
 #include "foundation/StringHash.h"
 #include "platform/Resources.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -72,11 +74,21 @@ TFound Find(std::string name, const char* fallback, bool jpeg, TPictureMiss miss
         if (cache.Names->Exists(name))
             return {Cached(name), name, false, false};
     }
+    // On a high-density screen the picture drawn at twice the size stands
+    // in, where there is one; it is cached under the name asked for.
+    std::string source = name;
+    int ratio = 1;
+    if (PictureScale() > 1 && ResourceExists(name + HighDensitySuffix)) {
+        source = name + HighDensitySuffix;
+        ratio = 2;
+    }
     auto picture = std::make_unique<TCachedPicture>(jpeg);
-    if (jpeg)
-        picture->Jpeg.LoadFromResource(ResourceData(name));
-    else
-        picture->Bitmap = DecodeBmpImage(ResourceData(name));
+    if (jpeg) {
+        picture->Jpeg.LoadFromResource(ResourceData(source), ratio);
+    } else {
+        picture->Bitmap = DecodeBmpImage(ResourceData(source));
+        picture->Bitmap.setDevicePixelRatio(ratio);
+    }
     ++cache.Decoded;
     cache.Pictures.push_back(std::move(picture));
     cache.Names->SetObject(name, cache.Pictures.back().get());
@@ -84,6 +96,12 @@ TFound Find(std::string name, const char* fallback, bool jpeg, TPictureMiss miss
 }
 
 } // namespace
+
+int PictureScale() {
+    // Decided once: the cache holds the pictures of one scale.
+    static const int scale = qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
+    return scale;
+}
 
 TLoadedJpeg LoadJpegResource(const std::string& name, TPictureMiss miss) {
     TFound found = Find(name, FallbackJpeg, true, miss);

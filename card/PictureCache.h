@@ -35,6 +35,13 @@ struct TLoadedJpeg {
 };
 
 inline constexpr const char* FallbackJpeg = "INA_JPG";
+// The resource of a picture drawn at twice the size: its name and this.
+inline constexpr const char* HighDensitySuffix = "@2x";
+
+// 2 where the screen's device pixel ratio is above 1, else 1: the scale of
+// the pictures the loaders give. Their sizes stay in layout pixels; their
+// images carry the device pixel ratio.
+int PictureScale();
 inline constexpr const char* FallbackBitmap = "INA_BMP";
 
 // Whether a name that finds no resource is a fault to record. A figure's own

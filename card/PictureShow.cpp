@@ -78,8 +78,10 @@ bool ShowBitmapResource(TImage& image, const std::string& name) {
         return true;
     }
     TLoadedPicture loaded = LoadBitmapResource(name);
+    // In layout pixels: a picture for a high-density screen has more.
+    const QSize size = loaded.Image.deviceIndependentSize().toSize();
     if (!image.Stretch())
-        image.SetBounds(image.Left(), image.Top(), loaded.Image.width(), loaded.Image.height());
+        image.SetBounds(image.Left(), image.Top(), size.width(), size.height());
     image.Picture().AssignBitmap(loaded.Image);
     image.Show();
     image.SetVisible(loaded.Ok);

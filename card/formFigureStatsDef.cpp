@@ -13,6 +13,8 @@
 #include "game/brconsts.h"
 #include "platform/TickCount.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace diradev {
@@ -101,6 +103,7 @@ TformFigureStats::TformFigureStats(TComponent* owner) : TForm(owner) {
     m_busy = false;
     m_updating = true;
     ShowJpegResource(*imgBackground, "DASKBG1_JPG");
+    m_background = imgBackground->Picture().Image();
     m_showPlayTip = true;
     InstallFigureDrawManager_BR();
     m_drawManager = Game->CreateFigureDrawManager(
@@ -389,12 +392,13 @@ void TformFigureStats::PlaceText(const RefPtr<IFigure>& figure, int dialBottom) 
 
 void TformFigureStats::FitText() {
     if (m_wide) {
-        // The wide dial runs to the right; the card widens to hold it.
+        // The wide dial runs to the right; the card widens to hold it, and
+        // narrows again for a shorter dial.
         int right = 508;
         for (int i = 0; i < ControlCount(); ++i)
             if (Controls(i)->Visible() && Controls(i) != imgBackground)
                 right = std::max(right, Controls(i)->Right() + 8);
-        if (right > Width())
+        if (right != Width())
             SetWidth(right);
     } else if (Width() != 508) {
         SetWidth(508);
@@ -420,6 +424,38 @@ void TformFigureStats::FitBackground() {
     // that goes with the new one, so it is fitted again to the final area.
     for (int pass = 0; pass < 2; ++pass)
         imgBackground->SetBounds(0, 0, ClientWidth(), ClientHeight());
+    ExtendBackground(ClientWidth(), ClientHeight());
+}
+
+void TformFigureStats::ExtendBackground(int width, int height) {
+    // The picture is drawn for the designed size; a card wider or taller has
+    // its last column and row carried on to the edges, which the picture
+    // keeps plain for it, so nothing shows where the picture ends. It is
+    // made for the widest and tallest card so far and shown from its top
+    // left (an image clips what lies beyond it): cards of other heights
+    // need no new one.
+    if (m_background.isNull() ||
+        (width <= m_extendedSize.width() && height <= m_extendedSize.height()))
+        return;
+    const QSize source = m_background.deviceIndependentSize().toSize();
+    const QSize size(std::max({width, m_extendedSize.width(), source.width()}),
+                     std::max({height, m_extendedSize.height(), source.height()}));
+    const qreal ratio = m_background.devicePixelRatio();
+    QImage extended(size * ratio, QImage::Format_RGB32);
+    extended.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&extended);
+        const int pixelsW = m_background.width(), pixelsH = m_background.height();
+        p.drawImage(QPoint(0, 0), m_background);
+        p.drawImage(QRectF(source.width(), 0, size.width() - source.width(), source.height()),
+                    m_background, QRectF(pixelsW - 1, 0, 1, pixelsH));
+        // The last row, with its carried-on part, down to the bottom.
+        const QImage lastRow = extended.copy(0, pixelsH - 1, extended.width(), 1);
+        p.drawImage(QRectF(0, source.height(), size.width(), size.height() - source.height()),
+                    lastRow, QRectF(0, 0, lastRow.width(), 1));
+    }
+    m_extendedSize = size;
+    imgBackground->Picture().Assign(extended);
 }
 
 void TformFigureStats::ShowTextLabels() {

@@ -134,6 +134,7 @@ class TformFigureStats : public TForm, public TPlaceableForm {
     void ShowTextLabels();
     void FitText();
     void FitBackground();
+    void ExtendBackground(int width, int height);
     void DeathHint();
     void AbilityHint(int ability);
     // A picture control of the card showing the named bitmap, for a hint.
@@ -141,6 +142,9 @@ class TformFigureStats : public TForm, public TPlaceableForm {
                         const std::string& text, TColor accent, TColor background);
 
     std::array<TAbilitySlot, AbilitySlotCount> m_slots{};
+    // The background picture as designed, and the size made of it so far.
+    QImage m_background;
+    QSize m_extendedSize;
     RefPtr<IFigure> m_current;
     RefPtr<IFigure> m_shown;
     bool m_busy = false;

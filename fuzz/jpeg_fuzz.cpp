@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the JPEG decoder, whole and reduced for a small
 // box: it must either give a picture whose pixels match its size or raise
-// EInvalidGraphic, never crash or leak; a reduced picture scales down to
-// what fits the box.
+// EInvalidGraphic, never crash or leak; a reduced picture is never smaller
+// than what fits the box.
 #include "platform/JpegDecoder.h"
-#include "platform/PictureScale.h"
+#include "platform/PictureFit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TPixels reduced;
         diradev::DecodeJpegReduced(bytes, reduced, 17, 9);
         const diradev::TPictureSize fit = diradev::FitInside(reduced.Width, reduced.Height, 17, 9);
-        if (fit.Width <= 0 || fit.Width > 17 || fit.Height <= 0 || fit.Height > 9)
+        if (fit.Width <= 0 || fit.Width > 17 || fit.Height <= 0 || fit.Height > 9 ||
+            reduced.Pixels.size() !=
+                static_cast<size_t>(reduced.Width) * static_cast<size_t>(reduced.Height))
             std::abort();
-        std::vector<std::uint32_t> out(static_cast<size_t>(fit.Width) * fit.Height);
-        diradev::ScaleDownByArea(reduced.Pixels.data(), reduced.Width, reduced.Height,
-                                 static_cast<size_t>(reduced.Width), out.data(), fit.Width,
-                                 fit.Height, static_cast<size_t>(fit.Width));
     } catch (const diradev::EInvalidGraphic&) {
     }
     return 0;

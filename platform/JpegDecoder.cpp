@@ -1,7 +1,7 @@
 #include "platform/JpegDecoder.h"
 
 #include "platform/Files.h"
-#include "platform/PictureScale.h"
+#include "platform/PictureFit.h"
 
 #include <bit>
 #include <csetjmp>

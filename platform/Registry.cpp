@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "core/AsciiText.h"
+#include "core/ScopeExit.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
@@ -146,12 +147,21 @@ void Save(const TStore& store) {
     auto slash = file.rfind('/');
     if (slash != std::string::npos && slash > 0)
         MakeFolders(file.substr(0, slash));
+    bool created = false;
     if (!FileExists(file)) {
         // Created private to the user; the atomic write keeps the mode.
         int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
+        if (fd >= 0) {
             close(fd);
+            created = true;
+        }
     }
+    // An empty file left by a failed first write would read as a registry
+    // without even the desktop key; no file reads as the fresh one.
+    ScopeFail removeCreated([&] {
+        if (created)
+            unlink(file.c_str());
+    });
     WriteFileAtomic(file, text);
 }
 

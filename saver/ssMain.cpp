@@ -373,15 +373,6 @@ void TScrnFrm::ShowPage(bool first) {
     const QSize size = ScaledCardSize(design, m_scale);
     const QImage picture = ScaleCardPicture(drawn, size);
     const QRect before = CardRect();
-    if (m_root) {
-        m_root->SetPicture(picture);
-    } else {
-        if (!m_picture) {
-            m_picture = CreateCardPicture();
-            m_pictureAlive = m_picture->Alive();
-        }
-        m_picture->ShowPicture(picture, FCard->Caption());
-    }
 
     int left = before.x(), top = before.y();
     if (first && FullScreen() && m_scale >= 1.0) {
@@ -404,10 +395,14 @@ void TScrnFrm::ShowPage(bool first) {
             top = std::clamp(top, 0, area.height() - size.height());
     }
     if (m_root) {
-        m_root->MoveTo(left, top);
+        m_root->SetPicture(picture, QPoint(left, top));
         return;
     }
-    m_picture->SetBounds(left, top, size.width(), size.height());
+    if (!m_picture) {
+        m_picture = CreateCardPicture();
+        m_pictureAlive = m_picture->Alive();
+    }
+    m_picture->ShowPicture(picture, FCard->Caption(), QPoint(left, top));
     if (!m_shown) {
         m_shown = m_picture;
         m_shown->Show();
@@ -574,13 +569,16 @@ void TScrnFrm::AreaChanged() {
 }
 
 void TScrnFrm::RootChanged() {
-    if (!m_root || !m_root->TakeReports())
-        return;
-    m_hostSize = m_root->WindowSize();
-    if (m_hostSize.isEmpty())
-        Close();
-    else
+    // Asking the window for its size may read further reports, which the
+    // socket will not announce again.
+    while (m_root && m_root->TakeReports()) {
+        m_hostSize = m_root->WindowSize();
+        if (m_hostSize.isEmpty()) {
+            Close();
+            return;
+        }
         AreaChanged();
+    }
 }
 
 void TScrnFrm::HostChanged() {

@@ -110,8 +110,10 @@ class TBitmap {
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
 
-    int Width() const { return m_image.width(); }
-    int Height() const { return m_image.height(); }
+    // In layout pixels; an image of a device pixel ratio above 1 has more
+    // pixels, and the canvas draws on it in layout pixels.
+    int Width() const { return qRound(m_image.deviceIndependentSize().width()); }
+    int Height() const { return qRound(m_image.deviceIndependentSize().height()); }
     // New area is white; what fits of the old picture stays. Negative sizes
     // raise ERangeError.
     void SetWidth(int width) { SetSize(width, Height()); }

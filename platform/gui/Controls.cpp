@@ -359,7 +359,10 @@ TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
 
 // The short part of a hint: what comes before a "|".
 QString ShortHint(const std::string& hint) {
-    return ToQString(hint.substr(0, hint.find('|')));
+    // A CR LF pair is one line break, as on Windows; Qt would show two.
+    QString text = ToQString(hint.substr(0, hint.find('|')));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
 }
 
 } // namespace

@@ -23,6 +23,11 @@ void TImage::PictureChanged() {
     if (m_picture.Empty() || !(from == m_drawnFrom)) {
         const bool wasDrawn = !m_drawn.isNull();
         m_drawn = m_transparent ? m_picture.TransparentImage() : m_picture.Image();
+        // Premultiplied, the picture is copied onto the window directly;
+        // otherwise every paint converts it row by row.
+        if (m_drawn.format() == QImage::Format_ARGB32)
+            m_drawn.convertTo(QImage::Format_ARGB32_Premultiplied);
+        m_scaled = QImage();
         m_drawnFrom = m_picture.Empty() ? TDrawnFrom{} : from;
         if (wasDrawn || !m_drawn.isNull())
             Invalidate();
@@ -70,9 +75,21 @@ QRect TImage::DestRect() const {
 void TImage::Paint(QPainter& painter) {
     if (m_drawn.isNull())
         return;
-    if (m_stretch)
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(DestRect(), m_drawn);
+    if (!m_stretch) {
+        painter.drawImage(DestRect(), m_drawn);
+        return;
+    }
+    // Stretched: scaled once per size, not at every paint, at the device's
+    // pixels.
+    const QRect dest = DestRect();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize pixels(qRound(dest.width() * ratio), qRound(dest.height() * ratio));
+    if (m_scaled.size() != pixels || m_scaledFrom != m_drawn.cacheKey()) {
+        m_scaled = m_drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledFrom = m_drawn.cacheKey();
+    }
+    painter.drawImage(dest.topLeft(), m_scaled);
 }
 
 // --- TPaintBox ----------------------------------------------------------------

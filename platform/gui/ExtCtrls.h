@@ -46,7 +46,9 @@ class TImage : public TControl {
     };
 
     TPicture m_picture;
-    QImage m_drawn; // the picture as drawn (with its background left out)
+    QImage m_drawn;  // the picture as drawn (with its background left out)
+    QImage m_scaled; // m_drawn stretched to the control, for the last size drawn
+    qint64 m_scaledFrom = 0;
     TDrawnFrom m_drawnFrom;
     bool m_center = false;
     bool m_stretch = false;

@@ -121,8 +121,10 @@ class TPicture {
     void Clear();
 
     bool Empty() const { return m_image.isNull(); }
-    int Width() const { return m_image.width(); }
-    int Height() const { return m_image.height(); }
+    // In layout pixels: a picture for a high-density screen has more pixels
+    // (its image's device pixel ratio says how many).
+    int Width() const { return qRound(m_image.deviceIndependentSize().width()); }
+    int Height() const { return qRound(m_image.deviceIndependentSize().height()); }
     bool IsBitmap() const { return m_bitmap; }
     const QImage& Image() const { return m_image; }
     // The image with the background colour made transparent (bitmaps without

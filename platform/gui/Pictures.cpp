@@ -1,9 +1,11 @@
 #include "platform/gui/Pictures.h"
 
+#include "core/Exception.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Files.h"
 #include "platform/JpegDecoder.h"
-#include "platform/PictureScale.h"
+#include "platform/PictureFit.h"
+#include "platform/gui/SmoothScale.h"
 
 #include <sys/mman.h>
 
@@ -100,17 +102,13 @@ QImage DecodeJpegImage(std::string_view data) {
 QImage DecodeJpegImageToFit(std::string_view data, int boxWidth, int boxHeight) {
     TImageTarget target;
     DecodeJpegReduced(data, target, boxWidth, boxHeight);
-    const QImage& reduced = target.Image;
-    const TPictureSize fit = FitInside(reduced.width(), reduced.height(), boxWidth, boxHeight);
-    if (fit.Width == reduced.width() && fit.Height == reduced.height())
+    const TPictureSize fit =
+        FitInside(target.Image.width(), target.Image.height(), boxWidth, boxHeight);
+    if (fit.Width == target.Image.width() && fit.Height == target.Image.height())
         return std::move(target.Image);
-    QImage out = NewImage(fit.Width, fit.Height);
+    QImage out = ScaleSmooth(target.Image, QSize(fit.Width, fit.Height));
     if (out.isNull())
         throw EInvalidGraphic("Out of memory for a picture");
-    ScaleDownByArea(reinterpret_cast<const std::uint32_t*>(reduced.constBits()), reduced.width(),
-                    reduced.height(), static_cast<size_t>(reduced.bytesPerLine()) / 4,
-                    reinterpret_cast<std::uint32_t*>(out.bits()), fit.Width, fit.Height,
-                    static_cast<size_t>(out.bytesPerLine()) / 4);
     return out;
 }
 
@@ -125,6 +123,7 @@ struct TJpegImage::TData {
     std::string_view Bytes; // Owned, or the resource
     int Width = 0;
     int Height = 0;
+    int Ratio = 1; // pixels per layout pixel
 };
 
 TJpegImage& TJpegImage::operator=(const TJpegImage& other) {
@@ -138,8 +137,9 @@ TJpegImage& TJpegImage::operator=(const TJpegImage& other) {
 
 void TJpegImage::Load(std::shared_ptr<TData> data) {
     QImage pixels = DecodeJpegImage(data->Bytes);
-    data->Width = pixels.width();
-    data->Height = pixels.height();
+    data->Width = pixels.width() / data->Ratio;
+    data->Height = pixels.height() / data->Ratio;
+    pixels.setDevicePixelRatio(data->Ratio);
     m_data = std::move(data);
     m_pixels = std::move(pixels);
 }
@@ -151,9 +151,12 @@ void TJpegImage::LoadFromBytes(std::string_view data) {
     Load(std::move(d));
 }
 
-void TJpegImage::LoadFromResource(std::string_view data) {
+void TJpegImage::LoadFromResource(std::string_view data, int ratio) {
+    if (ratio < 1)
+        throw ERangeError("A picture's pixel ratio must be at least 1");
     auto d = std::make_shared<TData>();
     d->Bytes = data;
+    d->Ratio = ratio;
     Load(std::move(d));
 }
 
@@ -179,8 +182,10 @@ int TJpegImage::Height() const {
 const QImage& TJpegImage::Image() const {
     // The data decoded when it was loaded, so only a lack of memory can
     // make this raise.
-    if (m_pixels.isNull() && m_data)
+    if (m_pixels.isNull() && m_data) {
         m_pixels = DecodeJpegImage(m_data->Bytes);
+        m_pixels.setDevicePixelRatio(m_data->Ratio);
+    }
     return m_pixels;
 }
 
@@ -189,6 +194,10 @@ TJpegImage TJpegImage::TakeCopy() {
     copy.m_pixels = std::move(m_pixels);
     m_pixels = QImage();
     return copy;
+}
+
+int TJpegImage::PixelRatio() const {
+    return m_data ? m_data->Ratio : 1;
 }
 
 std::string_view TJpegImage::Data() const {

@@ -19,8 +19,8 @@ QImage ToQImage(const TRasterImage& raster);
 // Format_RGB32, decoded straight into the QImage.
 QImage DecodeJpegImage(std::string_view data);
 // The picture shrunk to fit inside the box (FitInside: aspect kept, never
-// enlarged), decoded at libjpeg's reduced sizes and averaged down from there,
-// so a huge picture costs little more memory than the result.
+// enlarged), decoded at libjpeg's reduced sizes and averaged down from there
+// (ScaleSmooth), so a huge picture costs little more memory than the result.
 QImage DecodeJpegImageToFit(std::string_view data, int boxWidth, int boxHeight);
 QImage DecodeBmpImage(std::string_view data);
 
@@ -46,14 +46,18 @@ class TJpegImage {
     // The bytes are copied.
     void LoadFromBytes(std::string_view data);
     // The bytes are kept as a view: they must stay valid and unchanged while
-    // any copy of the picture lives (an embedded resource does).
-    void LoadFromResource(std::string_view data);
+    // any copy of the picture lives (an embedded resource does). A picture
+    // drawn for a high-density screen has `ratio` pixels to a layout pixel:
+    // its size is given in layout pixels, and its pixels carry the ratio.
+    void LoadFromResource(std::string_view data, int ratio = 1);
     // The file's bytes, read once; an error names the file.
     void LoadFromFile(const std::string& path);
 
     bool Empty() const { return !m_data; }
+    // In layout pixels.
     int Width() const;
     int Height() const;
+    int PixelRatio() const;
     // The pixels (Format_RGB32), made on first need; a null image when empty.
     const QImage& Image() const;
 

@@ -226,9 +226,16 @@ TEST_F(DrawManagerTest, FillTextsJoinsTipsFlavourAndFactions) {
     const std::string text = Card().PlaytipLabel().Caption();
     EXPECT_EQ(text.rfind("Play Tips:\r\nKeep them in cover.\r\n\r\n", 0), 0u) << text;
     EXPECT_NE(text.find(std::string(FactionTexts[0])), std::string::npos);
+    // One blank line between the parts, never more: the tips go straight on
+    // to the faction text when there is no flavour text.
+    EXPECT_EQ(text.find("\r\n\r\n\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("cover.\r\n\r\n" + std::string(FactionTexts[0]).substr(0, 10)),
+              std::string::npos)
+        << text;
     EXPECT_EQ(Card().PlaytipLabel().Width(), Card().ClientWidth() - 26);
+    // Nothing to say: no text, not a pair of bare line breaks.
     Card().DrawManager()->FillTexts(nullptr, nullptr);
-    EXPECT_EQ(Card().PlaytipLabel().Caption(), "\r\n\r\n");
+    EXPECT_EQ(Card().PlaytipLabel().Caption(), "");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "card/PictureNames.h"
 #include "game/brconsts.h"
 #include "platform/Resources.h"
+#include "platform/gui/StdCtrls.h"
 
 #include <algorithm>
 #include <map>
@@ -50,10 +51,14 @@ class TMissing {
     size_t Checked() const { return m_checked.size(); }
 
   private:
+    // Each picture also comes drawn at twice the size, for screens with a
+    // device pixel ratio above 1.
     void Need(const std::string& name, const std::string& figure, const char* use) {
         m_checked.insert(name);
         if (!name.empty() && !ResourceExists(name))
             m_missing.emplace(name, figure + " " + use);
+        else if (!name.empty() && !ResourceExists(name + HighDensitySuffix))
+            m_missing.emplace(name + HighDensitySuffix, figure + " " + use);
     }
     std::map<std::string, std::string> m_missing;
     std::set<std::string> m_checked;
@@ -148,6 +153,47 @@ TEST_F(ResourceCoverageTest, EveryNameTheCardFormsExists) {
     EXPECT_GE(missing.Checked(), 150u);
     EXPECT_GT(sharedPictures, 0);
     EXPECT_EQ(releases.size(), 2u);
+}
+
+// A figure numbered for facings shows Front, Left, Right and Back buttons;
+// each must lead to a figure. A front is a facing figure that is no facing
+// of the number before it; the facings after it are its Left, Right, Back.
+TEST_F(ResourceCoverageTest, EveryFacingLeadsToAFigure) {
+    RefPtr<IFigList> master = Game->GetMasterList();
+    auto facing = [&](const std::string& number) {
+        RefPtr<IFigure> f = master->Find(number);
+        return f && !f->GetFieldText(3).empty() &&
+               (f->GetFieldText(3)[0] == 'V' || f->GetFieldText(3)[0] == '*');
+    };
+    std::vector<std::string> nowhere;
+    int fronts = 0;
+    for (int32_t i = 0; i < master->Count(); ++i) {
+        const std::string number = master->FigureAt(i)->GetNumber();
+        if (!facing(number) || facing(OffsetFigureNumber(number, -1)))
+            continue;
+        ++fronts;
+        for (int k = 1; k <= 3; ++k)
+            if (!master->Find(OffsetFigureNumber(number, k)))
+                nowhere.push_back(number + " facing " + std::to_string(k) + ": " +
+                                  OffsetFigureNumber(number, k));
+    }
+    EXPECT_TRUE(nowhere.empty()) << ::testing::PrintToString(nowhere);
+    EXPECT_GT(fronts, 0);
+
+    // On the card every facing button shown leads to a figure, whatever
+    // figure of a facing group is asked for.
+    TformFigureStats& card = Card();
+    for (int32_t i = 0; i < master->Count(); ++i) {
+        RefPtr<IFigure> figure = master->FigureAt(i);
+        if (!facing(figure->GetNumber()))
+            continue;
+        card.ShowFigure(figure, true);
+        for (TSpeedButton* b : {card.sbfront, card.sbLeft, card.sbRight, card.sbBack})
+            if (b->Visible()) {
+                EXPECT_TRUE(master->Find(OffsetFigureNumber(figure->GetNumber(), b->Tag())))
+                    << figure->GetNumber() << " button " << b->Tag();
+            }
+    }
 }
 
 // The pictures of the whole vocabulary, so that a figure added to the data

@@ -207,6 +207,20 @@ TEST_F(StatCardTest, WideLayoutIsRefilledAfterTheDelay) {
     EXPECT_FALSE(card.lblInTheWorld->Visible());
 }
 
+// The wide card holds its dial, and no more: a shorter dial after a longer
+// one narrows it again.
+TEST_F(StatCardTest, WideCardNarrowsAgainForAShorterDial) {
+    TformFigureStats& card = CardWith("T002");
+    card.SetWideLayout(true);
+    card.ShowFigure(Figure("T002"), true);
+    const int wide = card.Width();
+    EXPECT_GT(wide, 508);
+    card.ShowFigure(Figure("T004"), true);
+    EXPECT_EQ(card.Width(), 508);
+    card.ShowFigure(Figure("T002"), true);
+    EXPECT_EQ(card.Width(), wide);
+}
+
 TEST_F(StatCardTest, ADirectShowSupersedesAPendingRequest) {
     TformFigureStats& card = CardWith("T001");
     card.SetWideLayout(true);

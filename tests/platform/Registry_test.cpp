@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/Files.h"
+
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TextFile.h"
@@ -168,6 +170,32 @@ TEST_F(RegistryTest, ARegistryFileThatIsNoRegularFileIsAClearError) {
             ::testing::ExitedWithCode(0), "^Cannot open file " + File() + ": not a regular file\n$")
             << target;
     }
+}
+
+// A first write that fails leaves no registry file, so the next start reads
+// the fresh registry (with its desktop key) rather than an empty one.
+TEST_F(RegistryTest, AFailedFirstWriteLeavesNoFile) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        IgnoreFileSizeSignal();
+        rlimit lim{16, 16};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        try {
+            TRegistry reg;
+            reg.OpenKey("\\Control Panel\\Desktop", false);
+            reg.WriteString("SCRNSAVE.EXE", std::string(4096, 'x'));
+        } catch (const EFileError&) {
+            _exit(7);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    TRegistry reg;
+    EXPECT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", false));
 }
 
 // A read-only registry file stays as it is, for root too.

@@ -5,6 +5,7 @@
 // into an X window, which stay on X11 while WAYLAND_DISPLAY is set.
 #include "WaylandTestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,6 +39,10 @@ class SaverOnWayland : public ::testing::Test {
         m_env.erase("QT_QPA_PLATFORM");
         m_env["WAYLAND_DISPLAY"] = m_sway->Socket();
         m_env["XDG_SESSION_TYPE"] = "wayland";
+        // Under the sanitizers: the leaks Qt's Wayland platform leaves at
+        // exit are suppressed by library, which only whole stacks show.
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            m_env["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
     }
     void TearDown() override {
         if (HasFailure()) {
@@ -228,13 +233,14 @@ TEST_F(SaverOnWayland, TheToleranceCountsFromTheFirstPointerPositionAndInputEnds
     }
 }
 
-// In the sway tree: a window of that title, and whether it is full screen.
+// In the sway tree: a shown window of that title, and whether it is full
+// screen. A leaf's keys come in this order, with no object between them.
 std::optional<bool> FullScreenWindow(TSway& sway, const std::string& title) {
     std::string tree = sway.Query("get_tree");
     std::smatch found;
-    std::regex window("\"name\":\\s*\"" + title + "\"[^{}]*?\"fullscreen_mode\":\\s*([0-9])");
-    std::regex before("\"fullscreen_mode\":\\s*([0-9])[^{}]*?\"name\":\\s*\"" + title + "\"");
-    if (std::regex_search(tree, found, window) || std::regex_search(tree, found, before))
+    std::regex window("\"name\":\\s*\"" + title +
+                      "\"[^{}]*?\"fullscreen_mode\":\\s*([0-9])[^{}]*?\"visible\":\\s*true");
+    if (std::regex_search(tree, found, window))
         return found[1] != "0";
     return std::nullopt;
 }

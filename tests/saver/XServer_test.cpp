@@ -593,8 +593,6 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
     ASSERT_TRUE(card);
     std::set<std::string> seen;
     auto start = Clock::now();
-    int moved = 0;
-    TRect last{};
     while (Clock::now() - start < std::chrono::seconds(4) || seen.size() < 2) {
         ASSERT_LT(Clock::now() - start, std::chrono::seconds(30)) << "no second figure";
         XGrabServer(Dpy());
@@ -612,8 +610,6 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
         EXPECT_LE(c.x + c.w, 320 + 3);
         EXPECT_LE(c.y + c.h, 240 + 3);
         EXPECT_LT(c.h, 240);
-        moved += last.w && (c.x != last.x || c.y != last.y);
-        last = c;
         if (seen.count(caption)) {
             Sleep(100);
             continue;
@@ -681,7 +677,16 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
         EXPECT_GT(rowGrey(shot.h - 1 - margin), 240) << caption << ": no margin below the text";
         EXPECT_LT(rowGrey(shot.h - 1), 225) << caption << ": no frame at the bottom";
     }
-    EXPECT_GT(moved, 8) << "the card does not drift";
+    // It drifts: half a second on, at one to three pixels every 25 ms, it
+    // is elsewhere.
+    const TRect before = WindowRect(Dpy(), *card);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TRect now = WindowRect(Dpy(), *card);
+            return std::abs(now.x - before.x) + std::abs(now.y - before.y) >= 10;
+        },
+        5000))
+        << "the card does not drift";
     saver.Signal(SIGTERM);
     EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
 }

@@ -1,16 +1,15 @@
 // diradev-tool layout: the card's visible controls as JSON, and on every
 // figure of the shipped data, in both arrangements, no control on another.
+#include "RunTool.h"
 #include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
 #include <atomic>
-#include <cstdio>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,25 +19,13 @@ namespace {
 
 using nlohmann::json;
 
-struct TLayoutRun {
-    int status = -1;
-    std::string out;
-};
-
-// The tool's standard output and exit status; its messages are dropped.
-TLayoutRun Layout(const std::string& args) {
-    const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + DIRADEV_TOOL_PATH +
-                                "' layout " + args + " 2>/dev/null";
-    TLayoutRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[65536];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int rc = pclose(pipe);
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return run;
+// The tool's output for the arguments (separated by blanks).
+diradev::test::TRun Layout(const std::string& args) {
+    std::vector<std::string> argv{"layout"};
+    std::istringstream words(args);
+    for (std::string w; words >> w;)
+        argv.push_back(w);
+    return diradev::test::RunTool(argv);
 }
 
 // Every figure number of the shipped data, derived figures included: the
@@ -84,7 +71,7 @@ std::vector<std::string> Overlaps(const json& card) {
 }
 
 TEST(LayoutCommand, DescribesEveryVisibleControl) {
-    const TLayoutRun run = Layout("D134");
+    const diradev::test::TRun run = Layout("D134");
     ASSERT_EQ(run.status, 0);
     const json card = json::parse(run.out);
     EXPECT_EQ(card["figure"], "D134");
@@ -118,7 +105,7 @@ TEST(LayoutCommand, DescribesEveryVisibleControl) {
     EXPECT_FALSE(names.count("lblHover"));
     EXPECT_TRUE(Overlaps(card).empty());
 
-    const TLayoutRun wide = Layout("D134 --wide");
+    const diradev::test::TRun wide = Layout("D134 --wide");
     ASSERT_EQ(wide.status, 0);
     EXPECT_TRUE(json::parse(wide.out)["wide"].get<bool>());
 }
@@ -127,7 +114,7 @@ TEST(LayoutCommand, RefusesBadCalls) {
     EXPECT_EQ(Layout("").status, 2);
     EXPECT_EQ(Layout("D001 D002").status, 2);
     EXPECT_EQ(Layout("D001 --tall").status, 2);
-    const TLayoutRun unknown = Layout("Z999");
+    const diradev::test::TRun unknown = Layout("Z999");
     EXPECT_EQ(unknown.status, 1);
     EXPECT_TRUE(unknown.out.empty());
 }
@@ -159,7 +146,7 @@ TEST(LayoutCommand, NoControlCoversAnotherOnAnyFigure) {
         for (size_t i; (i = next++) < cards.size();) {
             const auto& [number, wide] = cards[i];
             const std::string where = number + (wide ? " wide" : "");
-            const TLayoutRun run = Layout(number + (wide ? " --wide" : ""));
+            const diradev::test::TRun run = Layout(number + (wide ? " --wide" : ""));
             if (run.status != 0) {
                 failures[i] = where + ": status " + std::to_string(run.status);
                 continue;

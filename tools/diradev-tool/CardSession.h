@@ -67,10 +67,14 @@ inline void EndProcessNow(int code) {
 
 class CardSession {
   public:
-    // Without a display the offscreen platform stands in.
-    explicit CardSession(bool needDisplay) {
+    // Without a display the offscreen platform stands in. A scale above 1
+    // draws as on a screen of that device pixel ratio (Qt's high-DPI
+    // scaling): layouts stay in pixels, pictures and text get more of them.
+    explicit CardSession(bool needDisplay, int scale = 1) {
         if (!needDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (scale != 1)
+            qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
         m_app = std::make_unique<TApplication>(m_argc, m_argv);
     }
     ~CardSession() {

@@ -1,5 +1,7 @@
-// diradev-tool render NUMBER OUT.png [--wide] [--frame] [--data FILE]: the
-// stat card of one figure as a PNG, drawn without a display.
+// diradev-tool render NUMBER OUT.png [--wide] [--frame] [--scale N]
+// [--data FILE]: the stat card of one figure as a PNG, drawn without a
+// display; with --scale 2 as a screen of device pixel ratio 2 shows it, in
+// twice the pixels.
 #include "platform/gui/FormSnapshot.h"
 #include "tools/diradev-tool/CardSession.h"
 
@@ -11,6 +13,16 @@ namespace {
 int Render(const ToolArgs& args) {
     std::vector<std::string> flags;
     ToolArgs rest = TakeFlags(args, {"--wide", "--frame"}, flags);
+    int scale = 1;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != "--scale")
+            continue;
+        if (i + 1 >= rest.size() || (rest[i + 1] != "1" && rest[i + 1] != "2"))
+            throw UsageError{"--scale takes 1 or 2"};
+        scale = rest[i + 1][0] - '0';
+        rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i) + 2);
+        break;
+    }
     // Checked before the game starts, so that a wrong call costs nothing.
     size_t positional = 0;
     for (size_t i = 0; i < rest.size(); ++i) {
@@ -22,7 +34,7 @@ int Render(const ToolArgs& args) {
     if (positional != 2)
         throw UsageError{"NUMBER and OUT.png expected"};
 
-    CardSession session(false);
+    CardSession session(false, scale);
     rest = StartGameFromArgs(rest);
     RefPtr<IFigure> figure = CardSession::Figure(rest[0]);
     TformFigureStats& card = session.Card();
@@ -44,6 +56,7 @@ int Render(const ToolArgs& args) {
 
 } // namespace
 
-DIRADEV_TOOL_COMMAND(render, "render", "NUMBER OUT.png [--wide] [--frame] [--data FILE]", Render);
+DIRADEV_TOOL_COMMAND(render, "render",
+                     "NUMBER OUT.png [--wide] [--frame] [--scale 1|2] [--data FILE]", Render);
 
 } // namespace diradev::tool

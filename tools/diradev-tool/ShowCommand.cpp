@@ -1,15 +1,20 @@
 // diradev-tool show [NUMBER] [--data FILE]: the stat card in a window of its
 // own. Left and Right step through the master list, W switches the wide
 // arrangement, and hovering a dial cell, ability, badge or the picture shows
-// the card's rich hint in a hint window.
+// the card's rich hint in a hint window; the controls' plain hints show as
+// ordinary hints.
 #include "card/RichHint.h"
+#include "core/IntText.h"
+#include "game/brconsts.h"
 #include "platform/gui/QtText.h"
 #include "tools/diradev-tool/CardSession.h"
 
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -20,11 +25,24 @@ namespace {
 
 constexpr uintptr_t VkLeft = 0x25, VkRight = 0x27, VkW = 0x57, VkEscape = 0x1B;
 
+// Hint text for Qt: a line break is CR LF, a lone CR or LF, each one break.
+QString HintText(const std::string& text) {
+    QString t = ToQString(text);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
 // Shows the hint store: title on the accent colour, picture and text on the
-// background colour, near the pointer.
+// background colour, near the pointer; and a control's plain hint, as text
+// alone on the hint colour.
 class RichHintWindow {
   public:
-    RichHintWindow() : m_window(nullptr, Qt::ToolTip) {
+    // A plain frameless window that stays up: Qt closes a window of the
+    // tool-tip kind by itself as soon as the pointer moves on.
+    RichHintWindow()
+        : m_window(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint) {
         auto* outer = new QVBoxLayout(&m_window);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->setSpacing(0);
@@ -47,6 +65,7 @@ class RichHintWindow {
         row->addWidget(m_text, 1);
         outer->addWidget(body);
         m_window.setAutoFillBackground(true);
+        m_window.setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
     void Update() {
@@ -61,19 +80,37 @@ class RichHintWindow {
             QString("QWidget{background:%1;color:black}").arg(css(hint.Background)));
         m_title->setStyleSheet(
             QString("background:%1;color:white").arg(css(hint.Accent ? hint.Accent : 0x404040)));
-        std::string text = hint.Text;
-        std::replace(text.begin(), text.end(), '\r', '\n');
-        m_text->setText(ToQString(text));
+        m_text->setText(HintText(hint.Text));
         if (hint.Picture && !hint.Picture->Picture().Empty())
             m_picture->setPixmap(QPixmap::fromImage(hint.Picture->Picture().Image()));
         else
             m_picture->clear();
         m_picture->setVisible(hint.Picture != nullptr);
+        m_title->show();
+        Place();
+    }
+
+    // A plain hint; the next change of the store replaces or hides it.
+    void ShowPlain(const std::string& text) {
+        m_window.setStyleSheet(
+            QString("QWidget{background:%1;color:black}").arg(ControlColor(clInfoBk).name()));
+        m_title->hide();
+        m_picture->clear();
+        m_picture->hide();
+        m_text->setText(HintText(text));
+        Place();
+    }
+
+    void Hide() { m_window.hide(); }
+
+  private:
+    void Place() {
         m_window.adjustSize();
         m_window.move(QCursor::pos() + QPoint(16, 16));
         m_window.show();
     }
 
+  public:
   private:
     QWidget m_window;
     QLabel* m_title;
@@ -81,12 +118,54 @@ class RichHintWindow {
     QLabel* m_text;
 };
 
-// The controls' marker hints ("_sat^", "_fig^") are for the hint store; the
-// viewer shows the store instead of them.
-class NoPlainHints : public QObject {
+// A marker hint ("_sat^", "_fig^", "_fac^", "_Exp^" and a number) is for the
+// hint store, which the rich-hint window shows; any other is a plain hint.
+bool IsMarkerHint(const std::string& hint) {
+    return hint.size() > 1 && hint[0] == '_' && hint.find('^') != std::string::npos;
+}
+
+// The card's control under a widget, if any.
+TControl* ControlAt(TformFigureStats& card, QWidget* widget) {
+    for (int i = 0; i < card.ControlCount(); ++i)
+        if (card.Controls(i)->Widget() == widget)
+            return card.Controls(i);
+    return nullptr;
+}
+
+// Plain hints in the hint window (Qt's own tool tips go at the first move of
+// the pointer, and would show a long hint in one line); marker hints are left
+// to the hint store and its handlers.
+class HintFilter : public QObject {
+  public:
+    HintFilter(TformFigureStats& card, RichHintWindow& window) : m_card(card), m_window(window) {}
+
   protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        TControl* control = widget ? ControlAt(m_card, widget) : nullptr;
+        if (control && control->ShowHint() && !control->Hint().empty() &&
+            !IsMarkerHint(control->Hint()) && RichHint().Title.empty() && RichHint().Text.empty())
+            m_window.ShowPlain(control->Hint().substr(0, control->Hint().find('|')));
+        return true;
+    }
+
+  private:
+    TformFigureStats& m_card;
+    RichHintWindow& m_window;
 };
+
+// The expansion badge's marker ("_Exp^" and the release) has no handler of
+// the card behind it; the viewer names the release in the hint store.
+void ExpansionHint(const TControl& badge) {
+    const std::string number = badge.Hint().substr(5);
+    int32_t release = 0;
+    if (!TryStrToInt(number, release) || release < 0 || release >= ReleaseCount)
+        return;
+    SetRichHint("  " + std::string(ReleaseNames[static_cast<size_t>(release)]), "Release " + number,
+                dynamic_cast<const TImage*>(&badge), 0, clWhite);
+}
 
 int Show(const ToolArgs& args) {
     CardSession session(true);
@@ -104,10 +183,15 @@ int Show(const ToolArgs& args) {
     TformFigureStats& card = session.Card();
     TApplication& app = session.App();
     app.SetMainForm(&card);
-    NoPlainHints noPlainHints;
-    qApp->installEventFilter(&noPlainHints);
+    // Hints show whether or not the card's window has the focus.
+    card.Widget()->setAttribute(Qt::WA_AlwaysShowToolTips);
     RichHintWindow hintWindow;
+    HintFilter hints(card, hintWindow);
+    qApp->installEventFilter(&hints);
     SetRichHintListener([&hintWindow] { hintWindow.Update(); });
+    // The control the pointer was last over: moving to another one clears
+    // the shown hint before that control's own handler sets its hint.
+    TControl* lastUnder = nullptr;
 
     auto showAt = [&](int32_t i) {
         const int32_t count = master->Count();
@@ -122,6 +206,7 @@ int Show(const ToolArgs& args) {
         if (msg.message == WM_KEYDOWN) {
             handled = true;
             ClearRichHint();
+            lastUnder = nullptr;
             switch (msg.wParam) {
             case VkLeft:
                 showAt(index - 1);
@@ -139,14 +224,16 @@ int Show(const ToolArgs& args) {
                 handled = false;
             }
         } else if (msg.message == WM_MOUSEMOVE) {
-            // Over the background nothing carries a hint.
-            QWidget* under = QApplication::widgetAt(msg.pt);
-            bool overControl = false;
-            for (int i = 0; i < card.ControlCount() && !overControl; ++i)
-                overControl =
-                    card.Controls(i)->Widget() == under && card.Controls(i) != card.imgBackground;
-            if (!overControl)
+            TControl* under = ControlAt(card, QApplication::widgetAt(msg.pt));
+            if (under == card.imgBackground)
+                under = nullptr; // over the background nothing carries a hint
+            if (under != lastUnder) {
+                lastUnder = under;
                 ClearRichHint();
+                hintWindow.Hide();
+                if (under && under->Hint().rfind("_Exp^", 0) == 0)
+                    ExpansionHint(*under);
+            }
         }
     };
     showAt(index);

@@ -283,6 +283,25 @@ TEST_F(ControlsTest, ImagePlacementAndAutoSize) {
     EXPECT_EQ(copy.Width(), 20);
 }
 
+TEST_F(ControlsTest, AStretchedImageShowsThePictureScaledToItsSize) {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(x, y, qRgb(x * 30, y * 40, 200));
+    auto* image = Make<TImage>();
+    image->SetStretch(true);
+    image->Picture().Assign(picture);
+    // Drawn at two sizes and at the first again: each time the picture at
+    // the control's size.
+    for (QSize size : {QSize(40, 30), QSize(13, 50), QSize(40, 30)}) {
+        image->SetBounds(0, 0, size.width(), size.height());
+        const QImage drawn =
+            image->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(drawn, picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+            << size.width() << "x" << size.height();
+    }
+}
+
 TEST_F(ControlsTest, TransparentImagesLeaveOutTheBackgroundOfBitmapsOnly) {
     form->SetColor(clBlack);
     auto* image = Make<TImage>();

@@ -79,7 +79,7 @@ def faction_badge(index):
         size -= 0.5
     c.text(32.5, 53.6, abbr, size, OFFWHITE)
     img = c.result()
-    img.putpixel((0, 64), WHITE)
+    img.putpixel((0, img.height - 1), WHITE)
     return img
 
 

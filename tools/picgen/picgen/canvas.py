@@ -12,6 +12,29 @@ FONT_DIR = "/usr/share/fonts/truetype/dejavu"  # Debian fonts-dejavu-core
 
 _fonts = {}
 
+# Every picture is drawn at 1x and at 2x (for screens with a device pixel
+# ratio above 1): the drawings keep their coordinates in 1x pixels and the
+# canvas multiplies. Set by `at_scale`.
+_scale = [1]
+
+
+class at_scale:
+    """Draws the pictures made inside the block at a scale."""
+
+    def __init__(self, scale):
+        self.scale = scale
+
+    def __enter__(self):
+        self.old, _scale[0] = _scale[0], self.scale
+        return self
+
+    def __exit__(self, *exc):
+        _scale[0] = self.old
+
+
+def current_scale():
+    return _scale[0]
+
 
 def font(size, bold=True, serif=False):
     name = ("DejaVuSerif" if serif else "DejaVuSans") + ("-Bold" if bold else "") + ".ttf"
@@ -26,8 +49,11 @@ class Canvas:
     that size and is reduced at the end, which antialiases every edge."""
 
     def __init__(self, w, h, bg=WHITE, ss=8):
-        self.w, self.h, self.ss = w, h, ss
-        self.img = Image.new("RGB", (w * ss, h * ss), bg)
+        # ss counts drawn pixels per 1x pixel, the scale included; the result
+        # has `scale` pixels per 1x pixel.
+        self.scale = current_scale()
+        self.w, self.h, self.ss = w, h, ss * self.scale
+        self.img = Image.new("RGB", (w * self.ss, h * self.ss), bg)
         self.d = ImageDraw.Draw(self.img)
 
     def _p(self, pts):
@@ -89,9 +115,10 @@ class Canvas:
         return self.d.textlength(txt, font=f) / self.ss
 
     def result(self):
-        if self.ss == 1:
+        if self.ss == self.scale:
             return self.img.copy()
-        return self.img.resize((self.w, self.h), Image.BOX)  # area average: no ringing
+        size = (self.w * self.scale, self.h * self.scale)
+        return self.img.resize(size, Image.BOX)  # area average: no ringing
 
 
 def star_points(cx, cy, r, inner=0.45, n=5, rot=-90):

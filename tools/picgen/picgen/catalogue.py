@@ -65,12 +65,12 @@ def collect(figs, manifest):
         if circle:
             reg.add(name, cell, "dial mark (circle, single use)", lambda b=back: mark_circle(b))
         elif name == "blackrepair_bmp":
-            reg.add(name, cell, "dial mark 0 (repair click, black on black)",
-                    lambda: mark_square(BLACK, "wrench", WHITE))
+            reg.add(name, cell, "dial mark 0 (repair click: black digits on a white plate)",
+                    lambda: mark_square(BLACK, "wrench", WHITE, field=WHITE))
         else:
             reg.add(name, cell, "dial mark (square)", lambda b=back: mark_square(b))
     reg.add("green_bmp", cell, "dial cell: first click of the heat dial", lambda: mark_square(GREEN))
-    dim = (0x60, 0x60, 0x60)
+    dim = (0xB0, 0xB0, 0xB0)  # in the corner, off the value: it may be seen
     for wtype in WEAPON_TYPES:
         reg.add("damage_" + wtype, cell, "dial mark (weapon type %s)" % wtype,
                 lambda w=wtype: mark_square(BLACK, WEAPON_GLYPH[w], dim))
@@ -84,7 +84,8 @@ def collect(figs, manifest):
     for caption, big, small, back, glyph in ABILITIES:
         fore = BLACK if back in (RED, YELLOW) else WHITE
         if big.lower() == "blackrepair_bmp":
-            reg.add(big, cell, "ability icon: " + caption, lambda: mark_square(BLACK, "wrench", WHITE))
+            reg.add(big, cell, "ability icon: " + caption,
+                    lambda: mark_square(BLACK, "wrench", WHITE, field=WHITE))
         elif big.lower().startswith("damage_") and big.lower() != "damage_artillery":
             reg.add(big, cell, "ability icon: " + caption, lambda: None)
         else:

@@ -8,15 +8,40 @@ from .palette import BLACK, WHITE, darken, lighten
 
 CELL = 28
 
+# Where the card writes a cell's value: centred, from y = 4, in a 16 pixel
+# bold font; two digits or a minus and a digit fill x 4..24 and y 6..20. The
+# field keeps a pixel more on each side. Nothing but the field's own colour
+# lies there, so every digit stands clear.
+DIGIT_FIELD = (3, 3, 25, 21)
+# A mark's glyph sits in the lower right corner, below the digits.
+GLYPH_BOX = (19.5, 20.5, 7.5)
+
 
 def edge_of(col):
     return (0x40, 0x40, 0x40) if col == BLACK else darken(col, 0.35)
 
 
-def mark_square(back, glyph=None, glyph_col=None, size=CELL):
+def mark_square(back, glyph=None, glyph_col=None, size=CELL, field=None):
+    """A square mark. `field` is the colour of a plate behind the value (the
+    repair mark writes black digits, so it gives them a white plate); a
+    glyph is drawn small in the corner, off the value."""
     c = Canvas(size, size, back)
+    if field is not None:
+        x0, y0, x1, y1 = DIGIT_FIELD
+        c.rrect(x0, y0, x1, y1, 2.5, field)
     if glyph:
-        GLYPHS[glyph](Box(c, size * 0.12, size * 0.12, size * 0.76), glyph_col, back)
+        gx, gy, gs = GLYPH_BOX
+        GLYPHS[glyph](Box(c, gx, gy, gs), glyph_col, back)
+    e = edge_of(back)
+    c.rect(0, size - 1, size, size, e)
+    c.rect(size - 1, 0, size, size, e)
+    return c.result()
+
+
+def icon_square(back, glyph, glyph_col, size=CELL):
+    """The same mark as an ability icon: the glyph large, no value on it."""
+    c = Canvas(size, size, back)
+    GLYPHS[glyph](Box(c, size * 0.12, size * 0.12, size * 0.76), glyph_col, back)
     e = edge_of(back)
     c.rect(0, size - 1, size, size, e)
     c.rect(size - 1, 0, size, size, e)
@@ -24,9 +49,13 @@ def mark_square(back, glyph=None, glyph_col=None, size=CELL):
 
 
 def mark_circle(back):
+    """A single-use mark: a disc, with the value's field squared off inside
+    it so that no digit reaches the white corners."""
     c = Canvas(CELL, CELL, WHITE)
     c.circle(14, 14, 13.6, edge_of(back))
     c.circle(14, 14, 12.6, back)
+    x0, y0, x1, y1 = DIGIT_FIELD
+    c.rrect(x0, y0, x1, y1, 5, back)
     return c.result()
 
 

@@ -3,11 +3,11 @@
 import math
 import zlib
 
-from .canvas import Canvas, star_points
+from .canvas import Canvas
 from .infantry import draw_foot, draw_infantry_hover
-from .palette import OFFWHITE, WHITE, darken, lighten, mix
+from .palette import WHITE, darken, lighten, mix
 from .vehicles import draw_hover, draw_mech, draw_tracked, draw_wheeled
-from .vocab import FACTIONS, RANK_COLOURS
+from .vocab import FACTIONS
 
 
 FIG = 153
@@ -72,20 +72,10 @@ def figure_picture(fig):
     c = Canvas(FIG, FIG, WHITE, ss=3)
     backdrop(c, col, 98)
     DRAWERS[fig.mount](c, Rng(fig.num), paint, fig)
-    # Frame in the faction colour and the number tag, top left: on the card the
-    # firing-arc badge covers the top right corner of the picture.
+    # Frame in the faction colour. No number, rank or name is drawn in: the
+    # figures of one sculpt share its picture, and the card shows those of
+    # the figure itself beside it.
     c.rect(0, 0, FIG, FIG, None, darken(paint, 0.2), 2.5)
-    tag = fig.num.strip()
-    tw = c.text_width(tag, 8.5) + 7
-    # An absent or unknown rank reads as Unique, as the figure loader has it.
-    unique = fig.rank.strip().lower() not in ("green", "veteran", "elite") \
-        or fig.rarity.strip().upper() == "LE"
-    x1 = 4 + tw + (11 if unique else 0)
-    c.rrect(4, 4, x1, 16, 3, (0x20, 0x20, 0x24))
-    c.text(4 + tw / 2, 10.2, tag, 8.5, OFFWHITE)
-    if unique:  # a named pilot or a limited edition wears a star
-        le = fig.rarity.strip().upper() == "LE"
-        c.poly(star_points(x1 - 7, 10.2, 4.6, 0.45), RANK_COLOURS[4] if le else lighten(RANK_COLOURS[3], 0.4))
     return c.result()
 
 

@@ -7,23 +7,38 @@ from PIL import Image, ImageDraw
 
 from . import ROOT
 from .badges import KEYED_SIZES
-from .canvas import font
+from .canvas import at_scale, font
 from .files import bmp_bytes, jpeg_bytes
 from .palette import WHITE
 
 
+# The scales every picture is drawn at. A picture at 2x is the resource
+# NAME@2x, in the folder 2x/; the card takes it on screens with a device
+# pixel ratio above 1.
+SCALES = (1, 2)
+
+
+def scaled_path(r, scale):
+    if scale == 1:
+        return r.path
+    return os.path.join("%dx" % scale, r.subdir, "%s@%dx.%s" % (r.name, scale, r.ext))
+
+
 def render(reg):
     out = {}
-    for r in reg.ordered():
-        img = r.build()
-        if img is None:
-            continue  # drawn under its mark name
-        if img.size != r.size:
-            raise SystemExit("picgen: %s came out %s, wants %s" % (r.name, img.size, r.size))
-        keyed = r.size in KEYED_SIZES or r.name.lower() in ("emberfall_sm_bmp", "asv_sm_bmp")
-        if keyed and r.ext == "bmp" and img.getpixel((0, r.size[1] - 1)) != WHITE:
-            raise SystemExit("picgen: %s has no white lower-left corner" % r.name)
-        out[r.path] = jpeg_bytes(img) if r.ext == "jpg" else bmp_bytes(img)
+    for scale in SCALES:
+        with at_scale(scale):
+            for r in reg.ordered():
+                img = r.build()
+                if img is None:
+                    continue  # drawn under its mark name
+                want = (r.size[0] * scale, r.size[1] * scale)
+                if img.size != want:
+                    raise SystemExit("picgen: %s came out %s, wants %s" % (r.name, img.size, want))
+                keyed = r.size in KEYED_SIZES or r.name.lower() in ("emberfall_sm_bmp", "asv_sm_bmp")
+                if keyed and r.ext == "bmp" and img.getpixel((0, want[1] - 1)) != WHITE:
+                    raise SystemExit("picgen: %s has no white lower-left corner" % r.name)
+                out[scaled_path(r, scale)] = jpeg_bytes(img) if r.ext == "jpg" else bmp_bytes(img)
     return out
 
 
