@@ -165,7 +165,13 @@ TEST_F(SaverOnX, TheCardTurnsAtTheEdgesWithoutBeingPaintedAgain) {
     TChild saver = Start({"--page-seconds", "120", "/s"});
     auto [window, card] = WaitForRun();
     ASSERT_NE(card, 0u);
-    Sleep(300);
+    // The first place follows from the saver window's design size, so a
+    // card taller than that may start past the bottom edge: counted from
+    // when it is wholly on the screen.
+    ASSERT_TRUE(WaitFor([&] {
+        TRect r = WindowRect(Dpy(), card);
+        return r.x >= 0 && r.y >= 0 && r.x + r.w <= 1024 && r.y + r.h <= 768;
+    }));
     XSelectInput(Dpy(), card, ExposureMask);
     XSync(Dpy(), False);
     // Long enough to meet the top or bottom edge (the card is nearly as tall
