@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "platform/gui/CrashReporter.h"
 #include "platform/gui/DestroyedWindows.h"
+#include "platform/gui/LabelText.h"
 #include "platform/gui/MessageHook.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/QtThreads.h"
@@ -47,6 +48,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 TApplication::~TApplication() {
     DestroyComponents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForgetLaidParagraphs();
     StopWatchingDestroyedWindows();
     qApp->removeEventFilter(m_hook.get());
     m_owner.reset();

@@ -106,6 +106,8 @@ class ParagraphTable {
         return laid;
     }
 
+    void Clear() { m_entries.clear(); }
+
   private:
     static constexpr size_t Capacity = 128;
     struct Entry {
@@ -154,6 +156,12 @@ ParagraphTable& Paragraphs() {
 }
 
 } // namespace
+
+void ForgetLaidParagraphs() {
+    Paragraphs().Clear();
+}
+
+namespace {} // namespace
 
 // The lines of each paragraph, placed one after the other as the whole text
 // places them.

@@ -69,4 +69,9 @@ bool MapForLayout(QString& text, bool expandTabs);
 // What tells two fonts apart for measuring.
 QString FontKey(const QFont& font);
 
+// Drops the paragraphs laid out so far: their layouts hold Qt's fonts, which
+// must not outlive the application. The application object calls it as it
+// goes.
+void ForgetLaidParagraphs();
+
 } // namespace diradev
