@@ -38,24 +38,28 @@ int ValueWidth(const TCanvas& canvas, const std::string& text) {
 // bitmap it gives the pixels that drawing the value onto it gives (the
 // tests hold every value on every mark of the figure data to it). The
 // dial's values are few; an empty text has no picture.
-const QImage& ValueStamp(QSize size, TColor colour, const std::string& text) {
-    static std::map<std::tuple<int, int, TColor, std::string>, QImage> stamps;
+const QImage& ValueStamp(const QImage& bitmap, TColor colour, const std::string& text) {
+    static std::map<std::tuple<int, int, qreal, TColor, std::string>, QImage> stamps;
     static const QImage none;
     if (text.empty())
         return none;
-    const auto key = std::make_tuple(size.width(), size.height(), colour, text);
+    // The bitmap's pixel ratio too: on a high-density screen the glyphs are
+    // drawn at the device's resolution, as onto the bitmap itself.
+    const qreal ratio = bitmap.devicePixelRatio();
+    const auto key = std::make_tuple(bitmap.width(), bitmap.height(), ratio, colour, text);
     auto it = stamps.find(key);
     if (it == stamps.end()) {
         // More would only come from other data than the figures': start over.
         if (stamps.size() >= 256)
             stamps.clear();
-        QImage stamp(size, QImage::Format_ARGB32_Premultiplied);
+        QImage stamp(bitmap.size(), QImage::Format_ARGB32_Premultiplied);
+        stamp.setDevicePixelRatio(ratio);
         stamp.fill(Qt::transparent);
         TBitmap picture(stamp);
         SetCellFont(picture);
         TCanvas& canvas = picture.Canvas();
         canvas.Font.Color = colour;
-        canvas.TextOut((size.width() - ValueWidth(canvas, text)) / 2, 4, text);
+        canvas.TextOut((picture.Width() - ValueWidth(canvas, text)) / 2, 4, text);
         it = stamps.emplace(key, picture.Image()).first;
     }
     return it->second;
@@ -111,7 +115,7 @@ void TStatsInfo::SetCell(const std::string& bitmap, const std::string& hint, TCo
     if (!m_drawn.Valid || m_drawn.Background != background.cacheKey() ||
         m_drawn.Colour != fontColour || m_drawn.Text != text) {
         m_drawn = {};
-        m_value = ValueStamp(background.size(), fontColour, text);
+        m_value = ValueStamp(background, fontColour, text);
         m_background = background;
         m_drawn = {true, background.cacheKey(), fontColour, text};
         m_box->Invalidate();
