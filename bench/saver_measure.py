@@ -258,18 +258,24 @@ def main():
             time.sleep(3)
             subprocess.run(["callgrind_control", "-z", str(proc.pid)], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-            time.sleep(seconds)
-            subprocess.run(["callgrind_control", "-d", str(proc.pid)], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-            dumps = sorted((p for p in os.listdir(work) if p.startswith("page.cg.")),
-                           key=lambda p: os.path.getmtime(os.path.join(work, p)))
-            if not dumps:
-                sys.exit("callgrind wrote no counts")
-            path = os.path.join(work, dumps[-1])
-            pages = callgrind_calls(path, "TScrnFrm::tmrPageTimer")
-            if not pages:
-                sys.exit("no page in the counted time")
-            return f"{callgrind_total(path) // pages} {pages}"
+            # On a busy machine the run under callgrind may be slow to turn
+            # its pages: counted on until some have come.
+            for _ in range(4):
+                time.sleep(seconds)
+                subprocess.run(["callgrind_control", "-d", str(proc.pid)],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                dumps = sorted((p for p in os.listdir(work) if p.startswith("page.cg.")),
+                               key=lambda p: os.path.getmtime(os.path.join(work, p)))
+                if not dumps:
+                    sys.exit("callgrind wrote no counts")
+                instructions = pages = 0
+                for dump in dumps:
+                    path = os.path.join(work, dump)
+                    pages += callgrind_calls(path, "TScrnFrm::tmrPageTimer")
+                    instructions += callgrind_total(path)
+                if pages >= 5:
+                    return f"{instructions // pages} {pages}"
+            sys.exit("no page in the counted time")
         try:
             print(run(tool + sys.argv[3:], dict(env, DIRADEV_PAGE_INTERVAL_MS="500"), livepages))
         finally:
