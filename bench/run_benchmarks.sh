@@ -25,7 +25,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 grep -q '^DIRADEV_GUI:BOOL=ON' "$build/CMakeCache.txt" || saver=0
 targets=(MasterList_bench xml_bench)
-((saver)) && targets+=(CardPage_bench minimal_qt diradev diradev-tool)
+((saver)) && targets+=(CardPage_bench minimal_qt first_pixel bare_loop diradev diradev-tool)
 cmake --build "$build" -j4 --target "${targets[@]}" >/dev/null
 
 out=$(mktemp -d)
@@ -85,35 +85,43 @@ fi
 ((saver)) || { echo; echo "(the stat card or the saver is not in this tree: saver figures skipped)"; exit 0; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+minimum() { sort -n | head -1; }
+stats() { local v; v=$(cat); printf '%s/%s' "$(minimum <<<"$v")" "$(median <<<"$v")"; }
+col() { awk -v c="$1" '{ print $c }'; }
 measure=bench/saver_measure.py
 exe=$(realpath "$build/saver/diradev")
 peer=$(realpath "$build/bench/minimal_qt")
 tool=$(realpath "$build/tools/diradev-tool")
 
 echo
-echo "== one page of the saver (warm picture cache) against decoding DASKBG1_JPG =="
+echo "== one page of the saver against decoding DASKBG1_JPG =="
+# The page turn of the saver window with its drawn card and the loop turn that
+# paints it (bench/card/CardPage_bench.cpp), warm and cold; the background
+# decode as the yardstick.
 cg() { # what times -> instructions per call
-  valgrind --tool=callgrind --toggle-collect="cardpage_bench_$1" \
+  valgrind --tool=callgrind --toggle-collect="cardpage_bench_$3" \
     --callgrind-out-file="$out/page.$1.cg" "$build/bench/CardPage_bench" --count "$1" "$2" \
     >/dev/null 2>&1
   awk -v t="$2" '/^(summary|totals):/ {printf "%d\n", $2 / t; exit}' "$out/page.$1.cg"
 }
-page=$(cg page 20)
-jpeg=$(cg jpeg 5)
-r=$(ratio "$page" "$jpeg")
-printf '%-40s %10s %10s %8s\n' "page / background decode (instr.)" "$r" "< 1" \
-  "$(awk -v r="$r" 'BEGIN { print (r < 1) ? "met" : "NOT met" }')"
+below() { awk -v r="$1" 'BEGIN { print (r <= 1) ? "met" : "NOT met" }'; }
+jpeg=$(cg jpeg 5 jpeg)
+warm=$(cg page 20 page)
+cold=$(cg cold 50 page)
+printf '%-52s %12s\n' "background decode, instructions" "$jpeg"
+for side in warm cold; do
+  v=${!side}
+  r=$(ratio "$v" "$jpeg")
+  printf '%-52s %12s  ratio %s <= 1 %s\n' "page, $side (benchmark), instructions" "$v" "$r" "$(below "$r")"
+done
 "$build/bench/CardPage_bench" --benchmark_min_time=0.5 2>/dev/null |
-  awk '/^BM_/ {printf "%-32s %12s %s (cpu %s %s)\n", $1, $2, $3, $4, $5}'
+  awk '/^BM_/ {printf "  %-30s %12s %s (cpu %s %s)\n", $1, $2, $3, $4, $5}'
 
 export DIRADEV_BENCH_BIN=$(realpath "$build/bench")
 # DIRADEV_BENCH_PAIRS interleaved runs of each pair (10 by default), on each
 # screen size of DIRADEV_BENCH_SCREENS.
 pairs=${DIRADEV_BENCH_PAIRS:-10}
 screens=${DIRADEV_BENCH_SCREENS:-1024x768 1280x1024 3840x2160}
-minimum() { sort -n | head -1; }
-stats() { local v; v=$(cat); printf '%s/%s' "$(minimum <<<"$v")" "$(median <<<"$v")"; }
-col() { awk -v c="$1" '{ print $c }'; }
 
 # against_peer LABEL TIME_TARGET CPU_TARGET MEM_TARGET OWN PEER: interleaved
 # pairs of two saver_measure.py argument lists (names of arrays); min/median
@@ -137,6 +145,30 @@ against_peer() {
       "${targets[$c]}" "$(verdict "$r" "${targets[$c]}")"
   done
 }
+
+# The page in the running saver on Xvfb: callgrind's count of the page timer's
+# handler and the paint after it (a page every 500 ms, median of 3 runs), and
+# the CPU time a page costs, from the saver's CPU with a page every 250 ms
+# less its CPU with no page (median of 5 interleaved pairs of 20 s).
+echo
+echo "== one page in the running saver (1280x1024) =="
+live_file=$(mktemp -p "$out")
+for _ in 1 2 3; do
+  /usr/bin/python3 "$measure" livepages 20 "$exe" /s >>"$live_file"
+done
+live=$(col 1 <"$live_file" | median)
+r=$(ratio "$live" "$jpeg")
+printf '  %-50s %12s  ratio %s <= 1 %s\n' "page, live, instructions (median of 3)" "$live" "$r" "$(below "$r")"
+page_file=$(mktemp -p "$out")
+for _ in 1 2 3 4 5; do
+  busy=$(/usr/bin/python3 "$measure" --env DIRADEV_PAGE_INTERVAL_MS=250 cpu 20 "$exe" /s | col 1)
+  idle=$(/usr/bin/python3 "$measure" cpu 20 "$exe" --page-seconds 120 /s | col 1)
+  # Percent of a core over 20 s at four pages a second: 80 pages.
+  awk -v b="$busy" -v i="$idle" 'BEGIN { printf "%.3f\n", (b - i) / 100 * 20 / 80 * 1000 }' >>"$page_file"
+done
+printf '  %-50s %12s\n' "page, live, CPU ms (min/median of 5)" "$(stats <"$page_file")"
+"$build/bench/CardPage_bench" --benchmark_filter=BM_DecodeCardBackground --benchmark_min_time=0.5 \
+  2>/dev/null | awk '/^BM_/ {printf "  %-50s %12s %s\n", "background decode, wall time", $2, $3}'
 
 for screen in $screens; do
   echo

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Measures a running program on an X server of its own (Xvfb).
 
-  saver_measure.py [--screen WxH] MODE ...   (the screen is 1280x1024 unless given)
+  saver_measure.py [--screen WxH] [--env NAME=VALUE]... MODE ...
+      (the screen is 1280x1024 unless given; each --env is set for the program)
 
   saver_measure.py first PROGRAM [ARGS...]
       Time from start until something that is not black is on the screen
@@ -16,6 +17,11 @@
   saver_measure.py pages INTERVAL_MS PROGRAM [ARGS...]
       Resident memory after 5 and after 60 pages, with the page interval set to
       INTERVAL_MS (DIRADEV_PAGE_INTERVAL_MS). Prints "kb_after_5 kb_after_60".
+  saver_measure.py livepages SECONDS PROGRAM [ARGS...]
+      Instructions per page of the running saver, counted by callgrind: the
+      page timer's handler and the paint that follows it, with a page every
+      500 ms (DIRADEV_PAGE_INTERVAL_MS), over SECONDS from 3 s after the
+      first card. Prints "instructions_per_page pages".
   saver_measure.py exit PLATFORM PROGRAM [ARGS...]
       Runs a program that ends by itself (the render tool, the minimal Qt
       program with --quit) under the Qt platform PLATFORM: "offscreen", or
@@ -166,18 +172,54 @@ def run_to_exit(platform, args):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# callgrind's functions of a page: the page timer's handler, and the paint
+# of what it changed on the next turn of the loop (no paint runs inside it).
+PAGE_FUNCTIONS = ("diradev::TScrnFrm::tmrPageTimer*", "QWidgetRepaintManager::paintAndFlush*")
+
+
+def callgrind_calls(path, needle):
+    """Calls of the functions whose names hold needle, from a callgrind file."""
+    names, calls, current = {}, 0, None
+    with open(path, errors="replace") as f:
+        for line in f:
+            if line.startswith("cfn="):
+                ident, _, name = line[4:].strip().partition(" ")
+                if name:
+                    names[ident] = name
+                current = names.get(ident, "")
+            elif line.startswith("calls=") and current is not None:
+                if needle in current:
+                    calls += int(line[6:].split()[0])
+                current = None
+    return calls
+
+
+def callgrind_total(path):
+    with open(path, errors="replace") as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    return 0
+
+
 def main():
     global SCREEN
     argv = sys.argv[1:]
-    if argv[:1] == ["--screen"]:
-        SCREEN, argv = argv[1], argv[2:]
+    env = {}
+    while argv[:1] in (["--screen"], ["--env"]):
+        if argv[0] == "--screen":
+            SCREEN = argv[1]
+        else:
+            name, _, value = argv[1].partition("=")
+            env[name] = value
+        argv = argv[2:]
     sys.argv = [sys.argv[0]] + argv
     mode = sys.argv[1]
     if mode == "first":
         def first(proc, started, seen, xvfb):
             return (f"{seen - started:.4f} {status_kb(proc.pid, 'VmHWM')} "
                     f"{run_seconds(proc.pid):.4f}")
-        print(run(sys.argv[2:], {}, first))
+        print(run(sys.argv[2:], env, first))
     elif mode == "cpu":
         seconds = float(sys.argv[2])
 
@@ -190,7 +232,7 @@ def main():
             own = 100 * (run_seconds(proc.pid) - before) / seconds
             server = 100 * (run_seconds(xvfb.pid) - server_before) / seconds
             return f"{own:.3f} {server:.3f}"
-        print(run(sys.argv[3:], {}, cpu))
+        print(run(sys.argv[3:], env, cpu))
     elif mode == "pages":
         interval = int(sys.argv[2])
 
@@ -202,7 +244,36 @@ def main():
             time.sleep(max(0.0, shown + 60.5 * interval / 1000 - time.monotonic()))
             after60 = status_kb(proc.pid, "VmRSS")
             return f"{after5} {after60}"
-        print(run(sys.argv[3:], {"DIRADEV_PAGE_INTERVAL_MS": str(interval)}, pages))
+        print(run(sys.argv[3:], dict(env, DIRADEV_PAGE_INTERVAL_MS=str(interval)), pages))
+    elif mode == "livepages":
+        seconds = float(sys.argv[2])
+        work = tempfile.mkdtemp(prefix="diradev-callgrind-")
+        out = os.path.join(work, "page.cg")
+        tool = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"]
+        tool += [f"--toggle-collect={f}" for f in PAGE_FUNCTIONS]
+
+        def livepages(proc, started, seen, xvfb):
+            # The first pages warm nothing a later page would not: counted
+            # from a moment on, so that the start-up's paints stay out.
+            time.sleep(3)
+            subprocess.run(["callgrind_control", "-z", str(proc.pid)], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            time.sleep(seconds)
+            subprocess.run(["callgrind_control", "-d", str(proc.pid)], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            dumps = sorted((p for p in os.listdir(work) if p.startswith("page.cg.")),
+                           key=lambda p: os.path.getmtime(os.path.join(work, p)))
+            if not dumps:
+                sys.exit("callgrind wrote no counts")
+            path = os.path.join(work, dumps[-1])
+            pages = callgrind_calls(path, "TScrnFrm::tmrPageTimer")
+            if not pages:
+                sys.exit("no page in the counted time")
+            return f"{callgrind_total(path) // pages} {pages}"
+        try:
+            print(run(tool + sys.argv[3:], dict(env, DIRADEV_PAGE_INTERVAL_MS="500"), livepages))
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
     elif mode == "exit":
         if sys.argv[2] not in ("offscreen", "xcb"):
             sys.exit(__doc__)

@@ -29,28 +29,11 @@ import sys
 import tempfile
 import time
 
+# The process accounts are read as for the X server figures.
+from saver_measure import run_seconds, status_kb
+
 OUTPUT = "1280x1024"
 USER = os.environ.get("DIRADEV_BENCH_USER", "diradev-test")
-
-
-def run_seconds(pid):
-    # Nanoseconds on the CPU of every thread, from the scheduler's accounts.
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass
-    return total / 1e9
-
-
-def status_kb(pid, field):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    return 0
 
 
 def start_sway(folder):

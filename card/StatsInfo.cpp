@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace diradev {
@@ -30,6 +32,35 @@ int ValueWidth(const TCanvas& canvas, const std::string& text) {
     return it->second;
 }
 
+// A value as the cells show it: its glyphs in the cells' font and the
+// colour, drawn once onto a transparent picture of the cell bitmap's size,
+// which is laid over the bitmap wherever the value is shown. Laid over a
+// bitmap it gives the pixels that drawing the value onto it gives (the
+// tests hold every value on every mark of the figure data to it). The
+// dial's values are few; an empty text has no picture.
+const QImage& ValueStamp(QSize size, TColor colour, const std::string& text) {
+    static std::map<std::tuple<int, int, TColor, std::string>, QImage> stamps;
+    static const QImage none;
+    if (text.empty())
+        return none;
+    const auto key = std::make_tuple(size.width(), size.height(), colour, text);
+    auto it = stamps.find(key);
+    if (it == stamps.end()) {
+        // More would only come from other data than the figures': start over.
+        if (stamps.size() >= 256)
+            stamps.clear();
+        QImage stamp(size, QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        TBitmap picture(stamp);
+        SetCellFont(picture);
+        TCanvas& canvas = picture.Canvas();
+        canvas.Font.Color = colour;
+        canvas.TextOut((size.width() - ValueWidth(canvas, text)) / 2, 4, text);
+        it = stamps.emplace(key, picture.Image()).first;
+    }
+    return it->second;
+}
+
 // The grid's handler has the controls' own mouse-move signature.
 TMouseMoveEvent Forward(const TFigureMouseMoveHandler& handler) {
     return handler;
@@ -39,15 +70,16 @@ TMouseMoveEvent Forward(const TFigureMouseMoveHandler& handler) {
 
 TStatsInfo::TStatsInfo(TForm& form, const TFigureMouseMoveHandler& handler, int top, int size,
                        int left)
-    : m_picture(LoadBitmapResource("blank_bmp").Image) {
-    SetCellFont(m_picture);
+    : m_background(LoadBitmapResource("blank_bmp").Image) {
     m_box = TComponent::Create<TPaintBox>(form.Owner());
     m_boxAlive = m_box->Alive();
     m_box->SetParent(&form);
     m_box->SetBounds(left + size / 2 - StatCellBox / 2, top - 4, StatCellBox, StatCellBox);
     m_box->OnMouseMove = Forward(handler);
     m_box->OnPaint = [this](TPaintBox&, QPainter& canvas) {
-        canvas.drawImage(0, 0, m_picture.DrawableImage());
+        canvas.drawImage(0, 0, m_background);
+        if (!m_value.isNull())
+            canvas.drawImage(0, 0, m_value);
     };
     m_box->SetShowHint(true);
     m_box->SetHint(StatHintPrefix);
@@ -75,21 +107,27 @@ void TStatsInfo::SetCell(const std::string& bitmap, const std::string& hint, TCo
         return;
     }
     const QImage background = LoadBitmapResource(bitmap).Image;
-    // The same value on the same background is not drawn again.
+    // The same value on the same background is not painted again.
     if (!m_drawn.Valid || m_drawn.Background != background.cacheKey() ||
         m_drawn.Colour != fontColour || m_drawn.Text != text) {
         m_drawn = {};
-        m_picture = TBitmap(background);
-        SetCellFont(m_picture);
-        TCanvas& canvas = m_picture.Canvas();
-        canvas.Font.Color = fontColour;
-        canvas.TextOut((m_picture.Width() - ValueWidth(canvas, text)) / 2, 4, text);
+        m_value = ValueStamp(background.size(), fontColour, text);
+        m_background = background;
         m_drawn = {true, background.cacheKey(), fontColour, text};
         m_box->Invalidate();
     }
     m_box->SetHint(StatHintPrefix + hint);
     m_box->SetTag(tag);
     ShowCell();
+}
+
+TBitmap TStatsInfo::Picture() const {
+    QImage picture = m_background.copy();
+    if (!m_value.isNull()) {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, m_value);
+    }
+    return TBitmap(picture);
 }
 
 void TStatsInfo::SetCell(const TDialCell& cell) {

@@ -1,6 +1,6 @@
 // One row of the combat dial on the stat card: a click-number label, nine
 // 28 x 28 cells (one per dial stat) and a note label. A cell is a paint box
-// showing its own copy of a background bitmap with the value written on it;
+// showing a background bitmap with the value's glyphs laid over it;
 // its tag and hint tell the card's mouse handler what it stands for.
 #pragma once
 
@@ -35,7 +35,8 @@ class TStatsInfo {
     void ShowCell();
 
     TPaintBox& Box() const { return *m_box; }
-    const TBitmap& Picture() const { return m_picture; }
+    // What the cell shows: its bitmap with its value on it.
+    TBitmap Picture() const;
 
   private:
     // What the picture was last drawn from.
@@ -46,7 +47,8 @@ class TStatsInfo {
         std::string Text;
     };
 
-    TBitmap m_picture;
+    QImage m_background; // the bitmap, shared with the picture cache
+    QImage m_value;      // the value's glyphs, laid over it (ValueStamp)
     TDrawn m_drawn;
     TPaintBox* m_box;
     std::weak_ptr<void> m_boxAlive;

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/ScopeExit.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Guid.h"
 #include "platform/SystemError.h"
 
@@ -19,28 +20,6 @@
 namespace diradev {
 
 namespace {
-
-// Closes a descriptor on every path out.
-class TFd {
-  public:
-    explicit TFd(int fd) : m_fd(fd) {}
-    ~TFd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now and reports whether the close succeeded.
-    bool Close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int m_fd;
-};
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');

@@ -1,6 +1,7 @@
 #include "platform/NamedMutex.h"
 
 #include "core/Exception.h"
+#include "platform/FileDescriptor.h"
 #include "platform/SystemError.h"
 
 #include <cerrno>
@@ -50,26 +51,6 @@ std::string LockFileName(const std::string& name) {
         throw EFileError("Mutex name too long: " + name);
     return "diradev-mutex-" + encoded + ".lock";
 }
-
-class TFd {
-  public:
-    explicit TFd(int fd = -1) : m_fd(fd) {}
-    ~TFd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int get() const { return m_fd; }
-    int release() {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-  private:
-    int m_fd;
-};
 
 int OpenNoLink(int dir, const char* path, int flags, mode_t mode = 0) {
     int fd;

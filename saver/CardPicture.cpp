@@ -41,9 +41,9 @@ TCardPicture::TCardPicture(TComponent* owner) : TForm(owner) {
     imgCard->SetBounds(0, 0, 1, 1);
 }
 
-void TCardPicture::ShowPicture(const QImage& picture, const std::string& caption) {
+void TCardPicture::ShowPicture(const QImage& picture, const std::string& caption, QPoint place) {
     const QSize size = picture.deviceIndependentSize().toSize();
-    SetBounds(Left(), Top(), size.width(), size.height());
+    SetBounds(place.x(), place.y(), size.width(), size.height());
     imgCard->SetBounds(0, 0, size.width(), size.height());
     imgCard->Picture().Assign(picture);
     // Named last: whoever reads the name finds the picture in place.

@@ -8,6 +8,7 @@
 #include "platform/gui/Forms.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 
 namespace diradev {
@@ -25,9 +26,11 @@ class TCardPicture : public TForm {
   public:
     explicit TCardPicture(TComponent* owner);
 
-    // Shows the picture and takes the card's caption; the window takes the
-    // picture's size and keeps its place.
-    void ShowPicture(const QImage& picture, const std::string& caption);
+    // Shows the picture at the given place and takes the card's caption.
+    // The window takes its new size and place in one step, so that nobody
+    // sees the one change without the other, and its new name last, once
+    // the picture is in place.
+    void ShowPicture(const QImage& picture, const std::string& caption, QPoint place);
 
     TImage* imgCard;
 };

@@ -59,6 +59,14 @@ std::int32_t rr(std::int32_t a, std::int32_t b) {
     return RandomBetween(a, b);
 }
 
+// The place after a step along one axis: a card that lies within the area
+// stays within it.
+int StepWithin(int place, int step, int size, int area) {
+    if (place >= 0 && place + size <= area)
+        return std::clamp(place + step, 0, area - size);
+    return place + step;
+}
+
 // A step of -3..2 that is not 0.
 std::int32_t NonZeroStep() {
     std::int32_t d = 0;
@@ -365,15 +373,6 @@ void TScrnFrm::ShowPage(bool first) {
     const QSize size = ScaledCardSize(design, m_scale);
     const QImage picture = ScaleCardPicture(drawn, size);
     const QRect before = CardRect();
-    if (m_root) {
-        m_root->SetPicture(picture);
-    } else {
-        if (!m_picture) {
-            m_picture = CreateCardPicture();
-            m_pictureAlive = m_picture->Alive();
-        }
-        m_picture->ShowPicture(picture, FCard->Caption());
-    }
 
     int left = before.x(), top = before.y();
     if (first && FullScreen() && m_scale >= 1.0) {
@@ -396,10 +395,14 @@ void TScrnFrm::ShowPage(bool first) {
             top = std::clamp(top, 0, area.height() - size.height());
     }
     if (m_root) {
-        m_root->MoveTo(left, top);
+        m_root->SetPicture(picture, QPoint(left, top));
         return;
     }
-    m_picture->SetBounds(left, top, size.width(), size.height());
+    if (!m_picture) {
+        m_picture = CreateCardPicture();
+        m_pictureAlive = m_picture->Alive();
+    }
+    m_picture->ShowPicture(picture, FCard->Caption(), QPoint(left, top));
     if (!m_shown) {
         m_shown = m_picture;
         m_shown->Show();
@@ -532,9 +535,15 @@ void TScrnFrm::tmrPageTimer(TComponent&) {
     if (!FCard)
         return;
     tmrPage->SetEnabled(false);
-    FCard->ShowFigure(PickRandomFigure(), true);
-    ShowPage(false);
+    ShowFigurePage(PickRandomFigure());
     tmrPage->SetEnabled(true);
+}
+
+void TScrnFrm::ShowFigurePage(const RefPtr<IFigure>& figure) {
+    if (!FCard)
+        return;
+    FCard->ShowFigure(figure, true);
+    ShowPage(false);
 }
 
 void TScrnFrm::FollowHost() {
@@ -560,13 +569,16 @@ void TScrnFrm::AreaChanged() {
 }
 
 void TScrnFrm::RootChanged() {
-    if (!m_root || !m_root->TakeReports())
-        return;
-    m_hostSize = m_root->WindowSize();
-    if (m_hostSize.isEmpty())
-        Close();
-    else
+    // Asking the window for its size may read further reports, which the
+    // socket will not announce again.
+    while (m_root && m_root->TakeReports()) {
+        m_hostSize = m_root->WindowSize();
+        if (m_hostSize.isEmpty()) {
+            Close();
+            return;
+        }
         AreaChanged();
+    }
 }
 
 void TScrnFrm::HostChanged() {
@@ -578,20 +590,24 @@ void TScrnFrm::HostChanged() {
 void TScrnFrm::tmrMoveTimer(TComponent&) {
     if (!FCard)
         return;
-    const QRect before = CardRect();
-    MoveCard(before.x() + FDeltaX, before.y() + FDeltaY);
+    // The card turns before a step would take it past an edge, not after:
+    // a part of it that left the area would have to be painted again when
+    // it came back.
     const QRect card = CardRect();
     const int left = card.x();
     const int top = card.y();
     QSize area = AreaSize();
-    if (left < 0 && FDeltaX < 0)
+    if (left + FDeltaX < 0 && FDeltaX < 0)
         FDeltaX = rr(1, 3);
-    else if (area.width() < left + card.width() && FDeltaX > 0)
+    else if (area.width() < left + FDeltaX + card.width() && FDeltaX > 0)
         FDeltaX = rr(-3, -1);
-    if (top < 0 && FDeltaY < 0)
+    if (top + FDeltaY < 0 && FDeltaY < 0)
         FDeltaY = rr(1, 3);
-    else if (area.height() < top + card.height() && FDeltaY > 0)
+    else if (area.height() < top + FDeltaY + card.height() && FDeltaY > 0)
         FDeltaY = rr(-3, -1);
+    // Where there is less room than a step, a card inside stops at the edge.
+    MoveCard(StepWithin(left, FDeltaX, card.width(), area.width()),
+             StepWithin(top, FDeltaY, card.height(), area.height()));
 }
 
 void TScrnFrm::AppMessage(TMsg& msg, bool&) {

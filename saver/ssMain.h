@@ -42,6 +42,9 @@ class TScrnFrm : public TForm {
     void FormDestroy(TComponent& sender);
     void tmrMoveTimer(TComponent& sender);
     void tmrPageTimer(TComponent& sender);
+    // The page turn with a figure of the caller's choice (the page
+    // benchmark's), as the page timer turns to a random one.
+    void ShowFigurePage(const RefPtr<IFigure>& figure);
 
     TTimer* tmrMove;
     TTimer* tmrPage;

@@ -38,7 +38,7 @@ USERS = {
     "tools/diradev-tool": (["diradev_card", "diradev_game"], ["tools/diradev-tool"]),
     "tests": (["diradev_saver"], ["tests"]),
     "fuzz": (["diradev_game"], ["tests", "fuzz"]),
-    "bench": (["diradev_card"], ["bench"]),
+    "bench": (["diradev_saver"], ["bench"]),
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")

@@ -1,27 +1,32 @@
-// One page of the saver, as the running saver pays for it: ShowFigure(figure,
-// true) of a random figure with clicks that is not derived, on a card set up
-// as the saver sets it up (its own drawn frame and caption bar), and the turn
-// of the message loop that follows, which paints what the page changed.
-// Against decoding the card background "DASKBG1_JPG" once.
+// One page of the saver, as the running saver pays for it: the page turn of
+// the full-screen saver window (ShowFigure(figure, true) of a figure with
+// clicks that is not derived, the card drawn as the picture that is on show,
+// with its own frame and caption bar) and the turn of the message loop that
+// follows, which paints the picture. Against decoding the card background
+// "DASKBG1_JPG" once.
 //
 // Warm: every figure has been shown once before (pictures, paragraphs and
 // glyphs met before). Cold: the first page of each of 50 random figures in a
-// process that has shown only the card's first figures, as the first pages
-// of a run are; it runs before the warm pages.
+// process that has shown only the run's first figures, as the first pages of
+// a run are; it runs before the warm pages.
 //
 //   CardPage_bench [benchmark options]         Google Benchmark, all sides
 //   CardPage_bench --count page|cold|jpeg N    N runs for instruction counts
 //                                              (collection inside cardpage_bench_*)
 #include "card/formFigureStatsDef.h"
+#include "game/FigureDef.h"
 #include "game/GameStartup.h"
 #include "game/GlobalSingletons.h"
 #include "platform/JpegDecoder.h"
 #include "platform/Resources.h"
 #include "platform/gui/Forms.h"
+#include "saver/ScreenSaverUtils.h"
+#include "saver/ssMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,18 +44,37 @@ namespace {
 // How many figures a cold run shows, each for the first time.
 constexpr int ColdPages = 50;
 
+// The offscreen platform with one screen of the size the saver's figures
+// are measured at (DIRADEV_BENCH_SCREEN, 1280x1024 by default): a card
+// larger than the screen would be shown smaller, which costs a scaling.
+void UseOffscreenScreen() {
+    static QTemporaryFile config;
+    const QByteArray size = qEnvironmentVariableIsEmpty("DIRADEV_BENCH_SCREEN")
+                                ? QByteArray("1280x1024")
+                                : qgetenv("DIRADEV_BENCH_SCREEN");
+    const QList<QByteArray> wh = size.split('x');
+    if (wh.size() != 2 || !config.open()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return;
+    }
+    config.write("{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": " + wh[0] +
+                 ", \"height\": " + wh[1] + ", \"logicalDpi\": 96, \"dpr\": 1}]}");
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
+
 struct TSession {
     int argc = 1;
     char name[16] = "CardPage_bench";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<TApplication> app;
-    TformFigureStats* card = nullptr;
+    TScrnFrm* form = nullptr;
     std::vector<RefPtr<IFigure>> figures; // what the saver window picks from
     std::mt19937 rng{7};
 
     explicit TSession(bool warm) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            UseOffscreenScreen();
         app = std::make_unique<TApplication>(argc, argv);
         StartGame();
         RefPtr<IFigList> master = ReadMasterList();
@@ -59,57 +83,55 @@ struct TSession {
             if (f->GetClickCount() > 0 && !f->IsDerived())
                 figures.push_back(f);
         }
-        // As the saver's window makes its card.
-        card = TComponent::Create<TformFigureStats>(nullptr);
-        card->SetScaled(false);
-        card->SetWideLayout(false);
-        card->SetFormStyle(fsStayOnTop);
-        card->SetBorderIcons(0);
-        card->SetBorderWidth(0);
-        card->SetBorderStyle(bsDialog);
-        card->SetDrawnFrame(true);
-        card->ShowFigure(figures[rng() % figures.size()], true);
-        card->Show();
+        // The full-screen run, as the dispatch starts it; its timers stay
+        // off, so that only the measured pages turn.
+        SaverMode = smRun;
+        HostWindow = 0;
+        form = app->CreateForm<TScrnFrm>();
+        form->Show();
+        form->tmrMove->SetEnabled(false);
+        form->tmrPage->SetEnabled(false);
         app->ProcessMessages();
         if (warm)
             for (const RefPtr<IFigure>& f : figures) {
-                card->ShowFigure(f, true);
+                form->ShowFigurePage(f);
                 app->ProcessMessages();
             }
         // The first figure's deferred refresh is over long before a page.
-        card->FlushPendingShow();
+        form->StatCard()->FlushPendingShow();
         app->ProcessMessages();
     }
     RefPtr<IFigure> Next() { return figures[rng() % figures.size()]; }
-    // ColdPages figures, none of them shown yet on this card.
+    // ColdPages figures, none of them shown yet in this run.
     std::vector<RefPtr<IFigure>> Unseen() {
         std::vector<RefPtr<IFigure>> all = figures;
         std::shuffle(all.begin(), all.end(), rng);
-        const RefPtr<IFigure> shown = card->CurrentFigure();
-        all.erase(std::remove(all.begin(), all.end(), shown), all.end());
+        for (const RefPtr<IFigure>& shown :
+             {form->StatCard()->CurrentFigure(), Game->GetMasterList()->FigureAt(0)})
+            all.erase(std::remove(all.begin(), all.end(), shown), all.end());
         all.resize(std::min<size_t>(all.size(), ColdPages));
         return all;
     }
 };
 
-// The card, the figures and the game go before the application object, and
-// all of them before the end of main.
+// Everything goes before the end of main.
 void EndSession(std::unique_ptr<TSession>& s) {
     if (!s)
         return;
-    s->card->Free();
+    // As the program ends: the application frees the forms, then the game
+    // goes.
     s->figures.clear();
-    StopGame();
     s->app.reset();
+    StopGame();
     s.reset();
 }
 
 } // namespace
 
-// The page and the loop turn after it, in which the card is painted.
+// The page and the loop turn after it, in which its picture is painted.
 extern "C" __attribute__((noinline)) void cardpage_bench_page(TSession& s,
                                                               const RefPtr<IFigure>& figure) {
-    s.card->ShowFigure(figure, true);
+    s.form->ShowFigurePage(figure);
     s.app->ProcessMessages();
 }
 

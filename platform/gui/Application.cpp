@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <algorithm>
+#include <array>
 
 namespace diradev {
 
@@ -123,11 +124,19 @@ void TApplication::ProcessMessages() {
 void TApplication::HandleMessage() {
     if (TakeQuit())
         return;
-    bool any = Dispatcher()->processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RethrowKept();
-    if (TakeQuit())
-        return;
+    // Right after a wait the messages it brought are handled already: the
+    // turn goes on to idle processing without looking for more, so a timer
+    // tick costs one pass of the dispatcher, not two. What their handlers
+    // queued is taken by the next wait, which then does not block.
+    bool any = false;
+    if (!m_justWaited) {
+        any = Dispatcher()->processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RethrowKept();
+        if (TakeQuit())
+            return;
+    }
+    m_justWaited = false;
     if (!any)
         Idle();
 }
@@ -136,12 +145,13 @@ void TApplication::Idle() {
     bool done = true;
     if (OnIdle)
         OnIdle(*this, done);
-    std::vector<TApplicationEvents*> events = m_events;
-    for (TApplicationEvents* e : events)
-        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnIdle)
-            e->OnIdle(*e, done);
+    EachEvents([&](TApplicationEvents& e) {
+        if (e.OnIdle)
+            e.OnIdle(e, done);
+    });
     if (done && !m_quitRequested && !m_terminated) {
         Dispatcher()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        m_justWaited = true;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RethrowKept();
     }
@@ -175,10 +185,10 @@ bool TApplication::DispatchMessage(TMsg& msg) {
     bool handled = false;
     if (OnMessage)
         OnMessage(msg, handled);
-    std::vector<TApplicationEvents*> events = m_events;
-    for (TApplicationEvents* e : events)
-        if (std::find(m_events.begin(), m_events.end(), e) != m_events.end() && e->OnMessage)
-            e->OnMessage(msg, handled);
+    EachEvents([&](TApplicationEvents& e) {
+        if (e.OnMessage)
+            e.OnMessage(msg, handled);
+    });
     return handled;
 }
 
@@ -188,6 +198,25 @@ void TApplication::ShowException(const std::exception& error) {
         return;
     }
     QMessageBox::critical(nullptr, ToQString(m_title), ToQString(error.what()));
+}
+
+template <class F> void TApplication::EachEvents(F&& visit) {
+    // The handlers may add or free components: each goes over the list as it
+    // was, skipping any freed meanwhile. A few fit on the stack, so that the
+    // idle turn of every tick allocates nothing.
+    std::array<TApplicationEvents*, 8> few;
+    std::vector<TApplicationEvents*> many;
+    TApplicationEvents** list = few.data();
+    const size_t count = m_events.size();
+    if (count > few.size()) {
+        many = m_events;
+        list = many.data();
+    } else {
+        std::copy(m_events.begin(), m_events.end(), few.begin());
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (std::find(m_events.begin(), m_events.end(), list[i]) != m_events.end())
+            visit(*list[i]);
 }
 
 void TApplication::AddEvents(TApplicationEvents* events) {

@@ -68,13 +68,22 @@ QFont TCanvasFont::ToQFont() const {
     return f;
 }
 
+const QFont& TCanvas::QtFont() const {
+    if (!m_madeValid || m_madeFrom.Name != Font.Name || m_madeFrom.Height != Font.Height ||
+        m_madeFrom.Style != Font.Style) {
+        m_made = Font.ToQFont();
+        m_madeFrom = Font;
+        m_madeValid = true;
+    }
+    return m_made;
+}
+
 void TCanvas::TextOut(int x, int y, std::string_view text) {
     if (m_image->isNull() || text.empty())
         return;
-    QFont font = Font.ToQFont();
     QString s = ToQString(text);
     QPainter p(m_image);
-    p.setFont(font);
+    p.setFont(QtFont());
     QFontMetrics m = p.fontMetrics();
     if (Brush.Style == bsSolid)
         p.fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ColorToQColor(Brush.Color));
@@ -83,11 +92,11 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 int TCanvas::TextWidth(std::string_view text) const {
-    return QFontMetrics(Font.ToQFont()).horizontalAdvance(ToQString(text));
+    return QFontMetrics(QtFont()).horizontalAdvance(ToQString(text));
 }
 
 int TCanvas::TextHeight(std::string_view) const {
-    return QFontMetrics(Font.ToQFont()).height();
+    return QFontMetrics(QtFont()).height();
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {

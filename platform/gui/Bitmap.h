@@ -93,8 +93,13 @@ class TCanvas {
     friend class TBitmap;
     explicit TCanvas(QImage* image) : m_image(image) {}
     void Shape(int x1, int y1, int x2, int y2, bool ellipse);
+    // Font as a QFont, made again only when it changes.
+    const QFont& QtFont() const;
     QImage* m_image;
     QPoint m_penPos;
+    mutable TCanvasFont m_madeFrom;
+    mutable QFont m_made;
+    mutable bool m_madeValid = false;
 };
 
 class TBitmap {

@@ -23,7 +23,10 @@ QRect DialogCaptionBar(QSize outer);
 
 // Paints the frame, the caption bar with its text and, if asked, the close
 // box over a window of the given outer size; the client area is left alone.
-void PaintDialogFrame(QPainter& painter, QSize outer, const std::string& caption, bool closeBox);
+// What lies under `covered` (what the window's client area paints over
+// anyway) may be left unpainted.
+void PaintDialogFrame(QPainter& painter, QSize outer, const std::string& caption, bool closeBox,
+                      const QRect& covered = QRect());
 
 // A child of the form's window that paints the form's frame behind its client
 // area and lets the pointer through.

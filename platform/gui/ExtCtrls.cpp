@@ -3,8 +3,9 @@
 #include "core/Exception.h"
 #include "platform/gui/ControlWidget.h"
 
+#include <QObject>
 #include <QPainter>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace diradev {
 
@@ -165,24 +166,48 @@ void TBevel::Paint(QPainter& painter) {
 
 // --- TTimer -------------------------------------------------------------------
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), m_timer(std::make_unique<QTimer>()) {
-    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
+// The timer's events straight from the event dispatcher: a timer that ticks
+// 40 times a second takes no signal and slot on its way.
+class TTimer::Ticker final : public QObject {
+  public:
+    explicit Ticker(TTimer& timer) : m_timer(timer) {}
+    ~Ticker() override { Stop(); }
+
+    void Start(int ms) {
+        Stop();
+        m_id = startTimer(ms);
+    }
+    void Stop() {
+        if (m_id != 0)
+            killTimer(m_id);
+        m_id = 0;
+    }
+
+  protected:
+    void timerEvent(QTimerEvent* event) override {
+        if (event->timerId() != m_id)
+            return;
         Guarded([this] {
-            if (OnTimer)
-                OnTimer(*this);
+            if (m_timer.OnTimer)
+                m_timer.OnTimer(m_timer);
         });
-    });
+    }
+
+  private:
+    TTimer& m_timer;
+    int m_id = 0;
+};
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), m_ticker(std::make_unique<Ticker>(*this)) {
     Update();
 }
 
-TTimer::~TTimer() {
-    m_timer->stop();
-}
+TTimer::~TTimer() = default;
 
 void TTimer::Update() {
-    m_timer->stop();
+    m_ticker->Stop();
     if (m_enabled && m_interval > 0)
-        m_timer->start(m_interval);
+        m_ticker->Start(m_interval);
 }
 
 void TTimer::SetEnabled(bool enabled) {

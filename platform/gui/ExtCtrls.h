@@ -8,8 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
-
 namespace diradev {
 
 // Shows a picture: at its top-left corner, centred, or stretched to the
@@ -106,9 +104,10 @@ class TTimer : public TComponent {
     TNotifyEvent OnTimer;
 
   private:
+    class Ticker;
     void Update();
 
-    std::unique_ptr<QTimer> m_timer;
+    std::unique_ptr<Ticker> m_ticker;
     bool m_enabled = true;
     int m_interval = 1000;
 };

@@ -54,7 +54,10 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
                      [this](int) { UpdateScrollBars(); });
     QObject::connect(m_vbar.data(), &QScrollBar::valueChanged, window,
                      [this](int) { UpdateScrollBars(); });
-    for (QWidget* w : {static_cast<QWidget*>(window), m_viewport.data(), m_client.data()})
+    // The client area fills itself with the form's colour and covers the
+    // viewport it lies in, whose own background would never show; the
+    // window's shows only beside the viewport (scroll bar corner, border).
+    for (QWidget* w : {static_cast<QWidget*>(window), m_client.data()})
         w->setAutoFillBackground(true);
     StoreVisible(false);
     StoreParentColor(false);
@@ -272,6 +275,9 @@ void TForm::SetDrawnFrame(bool on) {
         return;
     const int clientW = ClientWidth();
     const int clientH = ClientHeight();
+    // The drawn frame covers the whole window: the window's own background
+    // would never show.
+    Widget()->setAutoFillBackground(!on);
     if (on) {
         m_drawnFrame = NewDialogFrameWidget(Widget(), *this);
         m_drawnFrame->show();

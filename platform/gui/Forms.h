@@ -260,7 +260,9 @@ class TApplication : public TComponent {
     // Handles every queued message, without idle processing.
     void ProcessMessages();
     // One loop turn: the queued messages, or idle processing when there were
-    // none; waits for new messages when idle processing is done.
+    // none; waits for new messages when idle processing is done. The turn
+    // after a wait counts the messages the wait handled as its own and goes
+    // on to idle processing at once.
     void HandleMessage();
     // Queues a message for a form: the hook sees it first, then the form.
     void PostMessage(TForm* form, uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
@@ -299,6 +301,8 @@ class TApplication : public TComponent {
     // The message to OnMessage and every application events component;
     // answers whether one handled it.
     bool DispatchMessage(TMsg& msg);
+    // Calls `visit` with each application events component.
+    template <class F> void EachEvents(F&& visit);
     void Idle();
     bool TakeQuit();
     void RethrowKept();
@@ -312,6 +316,7 @@ class TApplication : public TComponent {
     bool m_showMainForm = true;
     bool m_quitRequested = false;
     bool m_terminated = false;
+    bool m_justWaited = false;
     int m_hintHidePause = 2500;
     std::exception_ptr m_kept;
     std::vector<class TApplicationEvents*> m_events;

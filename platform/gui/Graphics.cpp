@@ -192,10 +192,39 @@ void TPicture::Clear() {
     Changed();
 }
 
+namespace {
+
+// Bitmaps shown transparent again and again (the card's badges, page after
+// page) are made transparent once: by the key of the pixels they come from,
+// a few dozen at most, dropped all at once should more come.
+struct TTransparentMemo {
+    static constexpr size_t Capacity = 64;
+    std::vector<std::pair<qint64, QImage>> made;
+};
+
+TTransparentMemo& TransparentMemo() {
+    static TTransparentMemo memo;
+    return memo;
+}
+
+} // namespace
+
 QImage TPicture::TransparentImage() const {
     if (!m_bitmap || m_image.isNull() || m_image.hasAlphaChannel())
         return m_image;
-    QImage out = m_image.convertToFormat(QImage::Format_ARGB32);
+    TTransparentMemo& memo = TransparentMemo();
+    const qint64 key = m_image.cacheKey();
+    for (const auto& [from, made] : memo.made)
+        if (from == key)
+            return made;
+    if (memo.made.size() >= TTransparentMemo::Capacity)
+        memo.made.clear();
+    memo.made.emplace_back(key, MakeTransparent(m_image));
+    return memo.made.back().second;
+}
+
+QImage TPicture::MakeTransparent(const QImage& image) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = out.pixel(0, out.height() - 1) | 0xFF000000u;
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));

@@ -135,6 +135,7 @@ class TPicture {
 
   private:
     void Changed();
+    static QImage MakeTransparent(const QImage& image);
 
     QImage m_image;
     bool m_bitmap = false;

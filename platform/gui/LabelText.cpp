@@ -10,10 +10,19 @@ void TLabel::TextLayout::Break(qreal width) {
     if (width == lineWidth)
         return;
     lineWidth = width;
+    lines.clear();
     bottoms.clear();
     widths.clear();
+    paragraphs.clear();
     if (text.isEmpty())
         return;
+    if (width < NoWrapWidth && text.contains(QChar::LineSeparator))
+        BreakByParagraphs(width);
+    else
+        BreakWhole(width);
+}
+
+void TLabel::TextLayout::BreakWhole(qreal width) {
     qreal height = -leading;
     layout.beginLayout();
     for (;;) {
@@ -24,6 +33,7 @@ void TLabel::TextLayout::Break(qreal width) {
         height += leading;
         height = qCeil(height);
         line.setPosition(QPointF(0., height));
+        lines.push_back({&layout, line.lineNumber(), height});
         height += line.ascent() + line.descent();
         bottoms.push_back(height);
         widths.push_back(line.naturalTextWidth());
@@ -52,28 +62,29 @@ QString FontKey(const QFont& font) {
 
 namespace {
 
-// Line heights of paragraphs measured before, for the same font, resolution,
-// tab stops and width: a label whose text shares paragraphs with earlier
-// captions (the same descriptions under many texts) measures them without
-// shaping them again. Bounded; the least recently used entry goes first.
-class ParagraphMetrics {
+// Paragraphs laid out before, for the same font, resolution, tab stops and
+// width: a label whose text shares paragraphs with earlier captions (the
+// same descriptions under many texts) takes their lines without shaping them
+// again. Bounded; the least recently used entry goes first.
+class ParagraphTable {
   public:
-    // The heights (ascent and descent) of the lines `paragraph` breaks into at
-    // `width`, as it breaks inside a longer text. A paragraph other than the
-    // last ends with its line separator.
-    // `fontKey` names the font (FontKey); the table keeps no font itself, so
-    // that nothing of Qt's font machinery outlives the application.
-    const std::vector<qreal>& Lines(const QString& paragraph, bool last, const QFont& font,
-                                    const QString& fontKey, int dpi, const QTextOption& option,
-                                    qreal width) {
+    // `paragraph` laid out at `width` as it breaks inside a longer text: its
+    // lines are those of the text up to the paragraph's end (a paragraph
+    // other than the last ends with its line separator, and the empty line
+    // after it belongs to the next one).
+    // `fontKey` names the font (FontKey).
+    const std::shared_ptr<const QTextLayout>& Laid(const QString& paragraph, bool last,
+                                                   const QFont& font, const QString& fontKey,
+                                                   int dpi, const QTextOption& option,
+                                                   qreal width) {
         const size_t hash = qHash(paragraph);
         const qreal tabs = option.tabStopDistance();
         ++m_clock;
         for (Entry& e : m_entries)
-            if (e.Hash == hash && e.Width == width && e.Dpi == dpi && e.Last == last &&
-                e.Tabs == tabs && e.Text == paragraph && e.Font == fontKey) {
-                e.Used = m_clock;
-                return e.Heights;
+            if (e.hash == hash && e.width == width && e.dpi == dpi && e.last == last &&
+                e.tabs == tabs && e.text == paragraph && e.font == fontKey) {
+                e.used = m_clock;
+                return e.laid;
             }
         Entry* slot;
         if (m_entries.size() < Capacity) {
@@ -81,81 +92,90 @@ class ParagraphMetrics {
         } else {
             slot =
                 &*std::min_element(m_entries.begin(), m_entries.end(),
-                                   [](const Entry& a, const Entry& b) { return a.Used < b.Used; });
+                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
             *slot = Entry();
         }
         *slot = {hash,  paragraph, fontKey,
                  dpi,   last,      tabs,
-                 width, m_clock,   Measure(paragraph, last, font, option, width)};
-        return slot->Heights;
+                 width, m_clock,   Lay(paragraph, last, font, option, width)};
+        return slot->laid;
     }
 
   private:
     static constexpr size_t Capacity = 128;
     struct Entry {
-        size_t Hash = 0;
-        QString Text;
-        QString Font;
-        int Dpi = 0;
-        bool Last = false;
-        qreal Tabs = 0;
-        qreal Width = 0;
-        uint64_t Used = 0;
-        std::vector<qreal> Heights;
+        size_t hash = 0;
+        QString text;
+        QString font;
+        int dpi = 0;
+        bool last = false;
+        qreal tabs = 0;
+        qreal width = 0;
+        uint64_t used = 0;
+        std::shared_ptr<const QTextLayout> laid;
     };
 
-    static std::vector<qreal> Measure(const QString& paragraph, bool last, const QFont& font,
-                                      const QTextOption& option, qreal width) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        std::vector<qreal> heights;
-        layout.beginLayout();
+    // The paragraph's own layout, its lines broken at `width`; the glyphs
+    // stay with it for painting.
+    static std::shared_ptr<const QTextLayout> Lay(const QString& paragraph, bool last,
+                                                  const QFont& font, const QTextOption& option,
+                                                  qreal width) {
+        auto layout = std::make_shared<QTextLayout>(paragraph, font);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
         for (;;) {
-            QTextLine line = layout.createLine();
+            QTextLine line = layout->createLine();
             if (!line.isValid())
                 break;
             line.setLineWidth(width);
             // The empty line after a closing separator belongs to the next
-            // paragraph.
+            // paragraph: it stays in the layout but is never used.
             if (!last && line.textStart() >= paragraph.size())
                 break;
-            heights.push_back(line.ascent() + line.descent());
         }
-        layout.endLayout();
-        return heights;
+        layout->endLayout();
+        return layout;
     }
 
     std::vector<Entry> m_entries;
     uint64_t m_clock = 0;
 };
 
-ParagraphMetrics& Paragraphs() {
-    static ParagraphMetrics metrics;
-    return metrics;
+ParagraphTable& Paragraphs() {
+    static ParagraphTable table;
+    return table;
 }
 
 } // namespace
 
-// The height of the text broken at `width`, from the heights of its
-// paragraphs measured one by one.
-qreal TLabel::TextLayout::HeightByParagraphs(qreal width) const {
+// The lines of each paragraph, placed one after the other as the whole text
+// places them.
+void TLabel::TextLayout::BreakByParagraphs(qreal width) {
     qreal height = -leading;
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = text.indexOf(QChar::LineSeparator, start);
         const bool last = end < 0;
         const QString paragraph = text.mid(start, last ? -1 : end + 1 - start);
-        for (qreal line :
-             Paragraphs().Lines(paragraph, last, font, fontKey, dpi, layout.textOption(), width)) {
+        const std::shared_ptr<const QTextLayout>& laid =
+            Paragraphs().Laid(paragraph, last, font, fontKey, dpi, layout.textOption(), width);
+        paragraphs.push_back(laid);
+        for (int i = 0; i < laid->lineCount(); ++i) {
+            const QTextLine line = laid->lineAt(i);
+            if (!last && line.textStart() >= paragraph.size())
+                break;
             height += leading;
             height = qCeil(height);
-            height += line;
+            lines.push_back({laid.get(), i, height});
+            height += line.ascent() + line.descent();
+            bottoms.push_back(height);
+            widths.push_back(line.naturalTextWidth());
         }
         if (last)
             break;
         start = end + 1;
     }
-    return height;
 }
 
 } // namespace diradev

@@ -183,6 +183,10 @@ bool TApplication::MessageHook::eventFilter(QObject* receiver, QEvent* event) {
         Guarded([&] { Deliver(*me); });
         return true;
     }
+    // Every event of the process passes here (40 timer events a second while
+    // the saver runs): only input to a window goes further.
+    if (!receiver->isWindowType())
+        return false;
     TMsg msg;
     if (!m_app->OnMessage && m_app->m_events.empty())
         return false;

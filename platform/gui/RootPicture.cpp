@@ -107,7 +107,7 @@ void TRootPicture::FillBlack(int x, int y, int w, int h) {
                        static_cast<unsigned>(h));
 }
 
-void TRootPicture::SetPicture(const QImage& picture) {
+void TRootPicture::SetPicture(const QImage& picture, QPoint place) {
     Display* d = D(m_display);
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width(), h = rgb.height();
@@ -119,6 +119,7 @@ void TRootPicture::SetPicture(const QImage& picture) {
     if (m_pixmap)
         XFreePixmap(d, m_pixmap);
     m_pixmap = 0;
+    m_place = place;
     m_size = QSize(w, h);
     if (w > 0 && h > 0) {
         m_pixmap = XCreatePixmap(d, m_window, static_cast<unsigned>(w), static_cast<unsigned>(h),

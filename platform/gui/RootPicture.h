@@ -26,9 +26,9 @@ class TRootPicture {
 
     // The window's size; empty once it is gone.
     QSize WindowSize();
-    // A new picture at the current place; where the old one was and the new
+    // A new picture at the given place; where the old one was and the new
     // one is not turns black.
-    void SetPicture(const QImage& picture);
+    void SetPicture(const QImage& picture, QPoint place);
     void MoveTo(int x, int y);
     QPoint Place() const { return m_place; }
     QSize Size() const { return m_size; }

@@ -221,20 +221,12 @@ void TLabel::AdjustBounds() {
         laid = Laid(true);
     if (laid && !laid->text.isEmpty()) {
         const qreal lineWidth = m_wordWrap ? std::max(1, Width()) : NoWrapWidth;
-        if (m_wordWrap && laid->lineWidth != lineWidth &&
-            laid->text.contains(QChar::LineSeparator)) {
-            // A text of several paragraphs is measured by paragraph, most of
-            // them known already; it is shaped whole only to be painted.
-            width = Width();
-            height = qCeil(laid->HeightByParagraphs(lineWidth));
-        } else {
-            laid->Break(lineWidth);
-            qreal w = 0;
-            for (qreal lw : laid->widths)
-                w = std::max(w, lw);
-            width = m_wordWrap ? Width() : qCeil(w);
-            height = laid->bottoms.empty() ? 0 : qCeil(laid->bottoms.back());
-        }
+        laid->Break(lineWidth);
+        qreal w = 0;
+        for (qreal lw : laid->widths)
+            w = std::max(w, lw);
+        width = m_wordWrap ? Width() : qCeil(w);
+        height = laid->bottoms.empty() ? 0 : qCeil(laid->bottoms.back());
     } else {
         QFontMetrics fm(PaintFont());
         QString text = DisplayText();
@@ -302,14 +294,17 @@ void TLabel::Paint(QPainter& painter) {
         painter.setClipRect(rect, Qt::IntersectClip);
     }
     for (size_t i = 0; i < count; ++i) {
-        QTextLine line = laid->layout.lineAt(static_cast<int>(i));
+        const TextLayout::Line& at = laid->lines[i];
+        QTextLine line = at.Get();
         const qreal advance = line.horizontalAdvance();
         xoff = 0;
         if (flags & Qt::AlignRight)
             xoff = rect.width() - advance;
         else if (flags & Qt::AlignHCenter)
             xoff = (rect.width() - advance) / 2;
-        line.draw(&painter, QPointF(rect.x() + xoff, rect.y() + yoff));
+        // Drawn where it stands in the whole text, whatever its place in the
+        // layout it comes from.
+        line.draw(&painter, QPointF(rect.x() + xoff, rect.y() + yoff + at.top - line.y()));
     }
     if (clip)
         painter.restore();

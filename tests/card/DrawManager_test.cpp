@@ -4,8 +4,12 @@
 
 #include "card/DrawManagerDef.h"
 #include "card/DrawManagerDef_BR.h"
+#include "card/PictureCache.h"
 #include "card/StatsInfo.h"
 #include "game/DrawManagerFactory.h"
+
+#include <set>
+#include <tuple>
 
 using namespace diradev;
 using namespace diradev::test;
@@ -177,6 +181,44 @@ TEST_F(DrawManagerTest, ACellIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     cell.SetCell("blank_bmp", "x", clBlack, 1, "7");
     EXPECT_TRUE(cell.Box().Visible());
     EXPECT_EQ(cell.Picture().Image(), before);
+}
+
+// A cell lays its value's glyphs, made once, over its mark: for every value
+// on every mark of the figure data, in its colour, that gives the pixels of
+// the value drawn onto the mark itself.
+class CellValuesTest : public CardTest {
+  protected:
+    const char* Data() const override { return nullptr; }
+};
+
+TEST_F(CellValuesTest, EveryValueOnEveryMarkLooksAsDrawnOntoIt) {
+    std::set<std::tuple<std::string, TColor, std::string>> cells;
+    RefPtr<IFigList> master = Game->GetMasterList();
+    for (int32_t i = 0; i < master->Count(); ++i) {
+        RefPtr<IFigure> f = master->FigureAt(i);
+        for (int row = -1; row <= f->GetClickCount() + 1; ++row)
+            for (int stat = 0; stat < StatCount; ++stat) {
+                const TDialCell c = f->GetDialCell(static_cast<uint8_t>(stat), row);
+                if (!c.Bitmap.empty())
+                    cells.insert({c.Bitmap, c.FontColour.Value, c.ValueText});
+            }
+    }
+    ASSERT_GT(cells.size(), 50u);
+    Card();
+    TStatsInfo cell(Card(), {}, 0, 24, 0);
+    for (const auto& [bitmap, colour, text] : cells) {
+        cell.SetCell(bitmap, "", colour, 1, text);
+        TBitmap drawn(LoadBitmapResource(bitmap).Image);
+        TCanvas& canvas = drawn.Canvas();
+        canvas.Font.SetSize(12);
+        canvas.Font.Style = fsBold;
+        canvas.Brush.Style = bsClear;
+        canvas.Font.Color = colour;
+        canvas.TextOut((drawn.Width() - canvas.TextWidth(text)) / 2, 4, text);
+        EXPECT_EQ(cell.Picture().Image().convertToFormat(QImage::Format_RGB32),
+                  drawn.Image().convertToFormat(QImage::Format_RGB32))
+            << bitmap << " " << colour << " " << text;
+    }
 }
 
 TEST_F(DrawManagerTest, FillTextsJoinsTipsFlavourAndFactions) {

@@ -15,28 +15,13 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-const char* const kXrandr = "/usr/bin/xrandr";
-
 class SaverOnTwoMonitors : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "Xorg with the dummy driver needs root here";
-        // Xorg with the dummy driver, two 1024x768 monitors: DUMMY0 (primary)
-        // at the left, DUMMY1 at its right.
-        TXServerCommand xorg = XorgDummy(m_tmp / "xorg", 2048, 768);
-        xorg.needs.push_back(kXrandr);
-        if (std::string missing = xorg.Missing(); !missing.empty())
-            GTEST_SKIP() << missing;
-        try {
-            m_x = std::make_unique<TXServer>(xorg);
-        } catch (const std::runtime_error& e) {
-            GTEST_SKIP() << e.what();
-        }
-        if (!Xrandr({"--addmode", "DUMMY1", "1024x768"}) ||
-            !Xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"}) ||
-            !Xrandr({"--output", "DUMMY0", "--primary"}))
-            GTEST_SKIP() << "xrandr cannot switch the second output on";
+        std::string why;
+        m_x = TwoMonitorServer(m_tmp / "xorg", why);
+        if (!m_x)
+            GTEST_SKIP() << why;
         MovePointer(Dpy(), 500, 400);
     }
     void TearDown() override {
@@ -48,11 +33,7 @@ class SaverOnTwoMonitors : public ::testing::Test {
     Window Root() const { return m_x->Root(); }
     std::string Log() const { return m_tmp / "saver.log"; }
 
-    bool Xrandr(std::vector<std::string> args) {
-        args.insert(args.begin(), kXrandr);
-        TChild child(args, {{"DISPLAY", m_x->Name()}});
-        return child.Wait(20000) == std::optional<int>(0);
-    }
+    bool Xrandr(std::vector<std::string> args) { return test::Xrandr(m_x->Name(), args); }
 
     TChild StartSaver() {
         std::map<std::string, std::string> env = SaverEnvironment(m_tmp.Path(), m_x->Name());

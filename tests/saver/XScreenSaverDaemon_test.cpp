@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace diradev {
@@ -18,26 +19,6 @@ namespace fs = std::filesystem;
 
 bool Executable(const char* path) {
     return access(path, X_OK) == 0;
-}
-
-// The process ids whose executable is `exe` and that have not exited.
-std::vector<pid_t> LiveProcessesOf(const std::string& exe) {
-    std::vector<pid_t> found;
-    for (auto& entry : fs::directory_iterator("/proc")) {
-        std::string name = entry.path().filename();
-        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
-            continue;
-        std::error_code ec;
-        fs::path target = fs::read_symlink(entry.path() / "exe", ec);
-        if (ec || target != exe)
-            continue;
-        const std::string all = ReadText(entry.path() / "stat");
-        auto close = all.rfind(')');
-        if (close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'Z')
-            continue; // exited, not yet reaped
-        found.push_back(static_cast<pid_t>(std::stol(name)));
-    }
-    return found;
 }
 
 class XScreenSaverDaemon : public ::testing::Test {
@@ -78,7 +59,10 @@ class XScreenSaverDaemon : public ::testing::Test {
         chmod((m_home + "/run").c_str(), 0700);
         chmod(m_exe.c_str(), 0755);
 
-        m_x = std::make_unique<TXServer>();
+        std::string noServer;
+        m_x = MakeServer(noServer);
+        if (!m_x)
+            GTEST_SKIP() << noServer;
         m_env = {{"HOME", m_home},
                  {"DISPLAY", m_x->Name()},
                  {"PATH", m_home + "/bin:/usr/bin:/bin"},
@@ -103,12 +87,23 @@ class XScreenSaverDaemon : public ::testing::Test {
         m_folder.reset();
     }
 
+    // The X server the daemon runs on: one screen of Xvfb.
+    virtual std::unique_ptr<TXServer> MakeServer(std::string&) {
+        return std::make_unique<TXServer>();
+    }
+
     // Runs a program as the daemon's user.
     TChild AsUser(const std::vector<std::string>& args, const std::string& log = "") {
         return TChild(test::AsUser(m_user, args), m_env,
                       {"XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XSCREENSAVER_WINDOW",
                        "WAYLAND_DISPLAY", "SESSION_MANAGER"},
                       log);
+    }
+    void StartDaemon() {
+        m_daemon =
+            AsUser({"/usr/bin/xscreensaver", "-no-splash", "-verbose"}, m_home + "/daemon.log");
+        ASSERT_TRUE(WaitFor([&] { return Command("-version") == 0; }, 30000, 250))
+            << "the daemon did not come up";
     }
     int Command(const std::string& what) {
         TChild c = AsUser({"/usr/bin/xscreensaver-command", what}, m_home + "/command.log");
@@ -124,9 +119,7 @@ class XScreenSaverDaemon : public ::testing::Test {
 };
 
 TEST_F(XScreenSaverDaemon, BlanksWithTheCardAndEndsOnAKeyPress) {
-    m_daemon = AsUser({"/usr/bin/xscreensaver", "-no-splash", "-verbose"}, m_home + "/daemon.log");
-    ASSERT_TRUE(WaitFor([&] { return Command("-version") == 0; }, 30000, 250))
-        << "the daemon did not come up";
+    ASSERT_NO_FATAL_FAILURE(StartDaemon());
     ASSERT_EQ(Command("-activate"), 0);
 
     ASSERT_TRUE(WaitFor([&] { return !LiveProcessesOf(m_exe).empty(); }, 30000))
@@ -151,6 +144,50 @@ TEST_F(XScreenSaverDaemon, BlanksWithTheCardAndEndsOnAKeyPress) {
         ended = WaitFor([&] { return LiveProcessesOf(m_exe).empty(); }, 1500);
     }
     EXPECT_TRUE(ended) << "diradev still runs after the unblank";
+}
+
+// The daemon starts one display module per monitor, at the same moment:
+// each draws into its own monitor's window, and neither ends (the daemon
+// would paint its error over a module that exits).
+class XScreenSaverDaemonOnTwoMonitors : public XScreenSaverDaemon {
+  protected:
+    std::unique_ptr<TXServer> MakeServer(std::string& why) override {
+        return TwoMonitorServer(m_home + "/xorg", why);
+    }
+};
+
+TEST_F(XScreenSaverDaemonOnTwoMonitors, EachMonitorShowsACardOfItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(StartDaemon());
+    ASSERT_EQ(Command("-activate"), 0);
+    ASSERT_TRUE(WaitFor([&] { return LiveProcessesOf(m_exe).size() == 2; }, 30000))
+        << "the daemon did not start diradev on both monitors";
+    const TRect monitors[] = {{0, 0, 1024, 768}, {1024, 0, 1024, 768}};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TShot shot = Screenshot(m_x->Dpy(), m_x->Root());
+            for (const TRect& m : monitors)
+                if (shot.Count(m, IsLight) < 200 * 200 || shot.Count(m, IsBlack) < m.w * m.h / 3)
+                    return false;
+            return true;
+        },
+        30000))
+        << "not every monitor shows a card on black";
+    // A while later both still run, and the daemon saw no module end.
+    Sleep(3000);
+    EXPECT_EQ(LiveProcessesOf(m_exe).size(), 2u);
+    std::istringstream log(ReadText(m_home + "/daemon.log"));
+    int forked = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("diradev") == std::string::npos)
+            continue;
+        forked += line.find("forked") != std::string::npos;
+        for (const char* bad : {"crashed", "exited", "died", "killed"})
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
+    }
+    EXPECT_EQ(forked, 2) << "one module per monitor";
+    TShot shot = Screenshot(m_x->Dpy(), m_x->Root());
+    for (const TRect& m : monitors)
+        EXPECT_GT(shot.Count(m, IsLight), 200 * 200) << "monitor at " << m.x;
 }
 
 } // namespace

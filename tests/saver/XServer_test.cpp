@@ -159,6 +159,45 @@ void ExpectSteadyPath(const std::vector<TSample>& samples, int areaW) {
     EXPECT_GT(distinct, 20) << "the card hardly moved";
 }
 
+TEST_F(SaverOnX, TheCardTurnsAtTheEdgesWithoutBeingPaintedAgain) {
+    // No page for the length of the test: what the server asks the card to
+    // paint could only come from its drift.
+    TChild saver = Start({"--page-seconds", "120", "/s"});
+    auto [window, card] = WaitForRun();
+    ASSERT_NE(card, 0u);
+    // The first place follows from the saver window's design size, so a
+    // card taller than that may start past the bottom edge: counted from
+    // when it is wholly on the screen.
+    ASSERT_TRUE(WaitFor([&] {
+        TRect r = WindowRect(Dpy(), card);
+        return r.x >= 0 && r.y >= 0 && r.x + r.w <= 1024 && r.y + r.h <= 768;
+    }));
+    XSelectInput(Dpy(), card, ExposureMask);
+    XSync(Dpy(), False);
+    // Long enough to meet the top or bottom edge (the card is nearly as tall
+    // as the screen) more than once.
+    std::vector<TSample> samples = SampleCard(Dpy(), card, 6000);
+    XSync(Dpy(), False);
+    int turns = 0, lastStep = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const int step = samples[i].rect.y - samples[i - 1].rect.y;
+        if (step == 0)
+            continue;
+        turns += lastStep != 0 && (step > 0) != (lastStep > 0);
+        lastStep = step;
+        EXPECT_GE(samples[i].rect.y, 0) << "the card left the screen";
+        EXPECT_LE(samples[i].rect.y + samples[i].rect.h, 768) << "the card left the screen";
+    }
+    EXPECT_GE(turns, 1) << "the card met no edge";
+    int exposes = 0;
+    XEvent event;
+    while (XCheckWindowEvent(Dpy(), card, ExposureMask, &event))
+        ++exposes;
+    EXPECT_EQ(exposes, 0) << "the drift uncovered parts of the card to be painted again";
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
+}
+
 TEST_F(SaverOnX, TheCardOnScreenFollowsItsPathThroughPagesAndLeavesNoTrail) {
     // Short pages: the card is sized anew several times while it drifts.
     TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "400"}});
@@ -560,8 +599,6 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
     ASSERT_TRUE(card);
     std::set<std::string> seen;
     auto start = Clock::now();
-    int moved = 0;
-    TRect last{};
     while (Clock::now() - start < std::chrono::seconds(4) || seen.size() < 2) {
         ASSERT_LT(Clock::now() - start, std::chrono::seconds(30)) << "no second figure";
         XGrabServer(Dpy());
@@ -579,8 +616,6 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
         EXPECT_LE(c.x + c.w, 320 + 3);
         EXPECT_LE(c.y + c.h, 240 + 3);
         EXPECT_LT(c.h, 240);
-        moved += last.w && (c.x != last.x || c.y != last.y);
-        last = c;
         if (seen.count(caption)) {
             Sleep(100);
             continue;
@@ -648,7 +683,16 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
         EXPECT_GT(rowGrey(shot.h - 1 - margin), 240) << caption << ": no margin below the text";
         EXPECT_LT(rowGrey(shot.h - 1), 225) << caption << ": no frame at the bottom";
     }
-    EXPECT_GT(moved, 8) << "the card does not drift";
+    // It drifts: half a second on, at one to three pixels every 25 ms, it
+    // is elsewhere.
+    const TRect before = WindowRect(Dpy(), *card);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TRect now = WindowRect(Dpy(), *card);
+            return std::abs(now.x - before.x) + std::abs(now.y - before.y) >= 10;
+        },
+        5000))
+        << "the card does not drift";
     saver.Signal(SIGTERM);
     EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
 }

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <signal.h>
@@ -54,6 +55,61 @@ inline std::map<std::string, std::string> SaverEnvironment(const std::filesystem
             {"DIRADEV_WINDOWS_DIR", tmp / "win"},
             {"DIRADEV_REGISTRY", tmp / "registry.ini"},
             {"DIRADEV_SYSTEM_DIR", tmp / "system"}};
+}
+
+// Xorg with the dummy driver and two 1024x768 monitors side by side, DUMMY0
+// (primary) at the left and DUMMY1 at its right; Xvfb has one monitor only.
+// Null with the reason in `why` where it cannot be had (it needs root).
+inline const char* const kXrandr = "/usr/bin/xrandr";
+inline bool Xrandr(const std::string& display, std::vector<std::string> args) {
+    args.insert(args.begin(), kXrandr);
+    TChild child(args, {{"DISPLAY", display}});
+    return child.Wait(20000) == std::optional<int>(0);
+}
+inline std::unique_ptr<TXServer> TwoMonitorServer(const std::filesystem::path& dir,
+                                                  std::string& why) {
+    if (geteuid() != 0) {
+        why = "Xorg with the dummy driver needs root here";
+        return nullptr;
+    }
+    TXServerCommand xorg = XorgDummy(dir, 2048, 768);
+    xorg.needs.push_back(kXrandr);
+    if (why = xorg.Missing(); !why.empty())
+        return nullptr;
+    std::unique_ptr<TXServer> x;
+    try {
+        x = std::make_unique<TXServer>(xorg);
+    } catch (const std::runtime_error& e) {
+        why = e.what();
+        return nullptr;
+    }
+    if (!Xrandr(x->Name(), {"--addmode", "DUMMY1", "1024x768"}) ||
+        !Xrandr(x->Name(), {"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"}) ||
+        !Xrandr(x->Name(), {"--output", "DUMMY0", "--primary"})) {
+        why = "xrandr cannot switch the second output on";
+        return nullptr;
+    }
+    return x;
+}
+
+// The process ids whose executable is `exe` and that have not exited.
+inline std::vector<pid_t> LiveProcessesOf(const std::string& exe) {
+    std::vector<pid_t> found;
+    for (auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
+            continue;
+        std::error_code ec;
+        std::filesystem::path target = std::filesystem::read_symlink(entry.path() / "exe", ec);
+        if (ec || target != exe)
+            continue;
+        const std::string all = ReadText(entry.path() / "stat");
+        auto close = all.rfind(')');
+        if (close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'Z')
+            continue; // exited, not yet reaped
+        found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
 }
 
 inline std::string WindowName(Display* d, Window w) {

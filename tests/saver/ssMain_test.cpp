@@ -180,14 +180,17 @@ TEST_F(SaverWindowTest, CardBouncesAtTheEdges) {
         int minDx, maxDx, minDy, maxDy;
     };
     const TCase cases[] = {
-        // Past the left edge moving left: turns right at 1 or 2.
-        {0, 100, -2, 1, 1, 2, 1, 1},
-        // Past the top edge moving up: turns down at 1 or 2; x keeps its step.
-        {100, 0, 2, -3, 2, 2, 1, 2},
-        // Past the right edge moving right: turns left at 2 or 3.
-        {w - cw, 100, 2, 1, -3, -2, 1, 1},
-        // Past the bottom edge moving down.
-        {100, h - ch, -1, 3, -1, -1, -3, -2},
+        // A step that would cross the left edge: turns right at 1 or 2 first.
+        {1, 100, -2, 1, 1, 2, 1, 1},
+        // The top edge: turns down at 1 or 2; x keeps its step.
+        {100, 1, 2, -3, 2, 2, 1, 2},
+        // The right edge: turns left at 2 or 3.
+        {w - cw - 1, 100, 2, 1, -3, -2, 1, 1},
+        // The bottom edge.
+        {100, h - ch - 1, -1, 3, -1, -1, -3, -2},
+        // A step that ends on the edge keeps its step.
+        {2, 100, -2, 1, -2, -2, 1, 1},
+        {w - cw - 2, h - ch - 3, 2, 3, 2, 2, 3, 3},
         // Moving away from an edge it is already beyond keeps the step.
         {-5, 100, 1, 1, 1, 1, 1, 1},
         {w - cw + 10, 100, -1, 1, -1, -1, 1, 1},
@@ -198,8 +201,9 @@ TEST_F(SaverWindowTest, CardBouncesAtTheEdges) {
             ASSERT_EQ(card->Height(), ch);
             form->SetDeltas(c.dx, c.dy);
             form->tmrMoveTimer(*form);
-            EXPECT_EQ(card->Left(), c.left + c.dx);
-            EXPECT_EQ(card->Top(), c.top + c.dy);
+            // The step it takes is the one it has after turning.
+            EXPECT_EQ(card->Left(), c.left + form->DeltaX());
+            EXPECT_EQ(card->Top(), c.top + form->DeltaY());
             EXPECT_GE(form->DeltaX(), c.minDx) << c.left << "," << c.top;
             EXPECT_LE(form->DeltaX(), c.maxDx) << c.left << "," << c.top;
             EXPECT_GE(form->DeltaY(), c.minDy) << c.left << "," << c.top;
@@ -215,6 +219,7 @@ TEST_F(SaverWindowTest, TicksFollowTheBouncePathAndPagesKeepThePlace) {
     const QSize area = form->AreaSize();
     int left = card->Left(), top = card->Top();
     int turnsX = 0;
+    bool insideX = false, insideY = false;
     auto in = [](int d, int low, int high) { return d >= low && d <= high; };
     for (int tick = 0; tick < 3000; ++tick) {
         if (tick % 400 == 200) {
@@ -228,30 +233,47 @@ TEST_F(SaverWindowTest, TicksFollowTheBouncePathAndPagesKeepThePlace) {
                 top = std::clamp(top, 0, area.height() - card->Height());
             }
             ASSERT_EQ(QPoint(card->Left(), card->Top()), QPoint(left, top)) << tick;
+            // A taller card may reach past an edge where the last one fitted.
+            insideX = insideY = false;
         }
         const int dx = form->DeltaX(), dy = form->DeltaY();
-        form->tmrMoveTimer(*form);
-        left += dx;
-        top += dy;
-        ASSERT_EQ(QPoint(card->Left(), card->Top()), QPoint(left, top)) << tick;
         const int w = card->Width(), h = card->Height();
-        if (left < 0 && dx < 0)
+        form->tmrMoveTimer(*form);
+        // It turns before a step would take it past an edge, and then moves.
+        if (left + dx < 0 && dx < 0)
             EXPECT_TRUE(in(form->DeltaX(), 1, 2)) << tick;
-        else if (area.width() < left + w && dx > 0)
+        else if (area.width() < left + dx + w && dx > 0)
             EXPECT_TRUE(in(form->DeltaX(), -3, -2)) << tick;
         else
             EXPECT_EQ(form->DeltaX(), dx) << tick;
-        if (top < 0 && dy < 0)
+        if (top + dy < 0 && dy < 0)
             EXPECT_TRUE(in(form->DeltaY(), 1, 2)) << tick;
-        else if (area.height() < top + h && dy > 0)
+        else if (area.height() < top + dy + h && dy > 0)
             EXPECT_TRUE(in(form->DeltaY(), -3, -2)) << tick;
         else
             EXPECT_EQ(form->DeltaY(), dy) << tick;
+        // With less room than a step, a card inside stops at the edge.
+        auto step = [](int place, int d, int size, int room) {
+            return place >= 0 && place + size <= room ? std::clamp(place + d, 0, room - size)
+                                                      : place + d;
+        };
+        left = step(left, form->DeltaX(), w, area.width());
+        top = step(top, form->DeltaY(), h, area.height());
+        ASSERT_EQ(QPoint(card->Left(), card->Top()), QPoint(left, top)) << tick;
         turnsX += form->DeltaX() != dx;
-        // Never more than one step beyond an edge it can keep clear of.
-        EXPECT_GE(left, -3);
-        if (w <= area.width()) {
-            EXPECT_LE(left + w, area.width() + 3) << tick;
+        // A card that fits never leaves the area once it is inside: no part
+        // of it goes out of sight to be painted again when it comes back.
+        if (w <= area.width() && left >= 0 && left + w <= area.width())
+            insideX = true;
+        if (h <= area.height() && top >= 0 && top + h <= area.height())
+            insideY = true;
+        if (insideX) {
+            EXPECT_GE(left, 0) << tick;
+            EXPECT_LE(left + w, area.width()) << tick;
+        }
+        if (insideY) {
+            EXPECT_GE(top, 0) << tick;
+            EXPECT_LE(top + h, area.height()) << tick;
         }
     }
     EXPECT_GE(turnsX, 4) << "the card should cross the screen several times";

@@ -31,6 +31,19 @@ inline ToolArgs StartGameFromArgs(const ToolArgs& args) {
     return rest;
 }
 
+// The arguments that are neither options nor the file after --data; checked
+// before the game starts, so that a wrong call costs nothing.
+inline size_t CountPositionals(const ToolArgs& args) {
+    size_t positional = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data")
+            ++i;
+        else if (args[i].empty() || args[i][0] != '-')
+            ++positional;
+    }
+    return positional;
+}
+
 // Texts of the game are Windows-1252; the terminal and JSON want UTF-8.
 inline std::string Utf8(const std::string& text) {
     return Windows1252ToUtf8(text);

@@ -6,6 +6,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 #include "tools/diradev-tool/CardSession.h"
+#include "tools/diradev-tool/GameArgs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,14 +98,7 @@ ordered_json Describe(const TControl& c) {
 int Layout(const ToolArgs& args) {
     std::vector<std::string> flags;
     ToolArgs rest = TakeFlags(args, {"--wide"}, flags);
-    size_t positional = 0;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == "--data")
-            ++i;
-        else if (rest[i].empty() || rest[i][0] != '-')
-            ++positional;
-    }
-    if (positional != 1)
+    if (CountPositionals(rest) != 1)
         throw UsageError{"one NUMBER expected"};
 
     CardSession session(false);

@@ -4,6 +4,7 @@
 // twice the pixels.
 #include "platform/gui/FormSnapshot.h"
 #include "tools/diradev-tool/CardSession.h"
+#include "tools/diradev-tool/GameArgs.h"
 
 #include <cstdio>
 
@@ -23,15 +24,7 @@ int Render(const ToolArgs& args) {
         rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i) + 2);
         break;
     }
-    // Checked before the game starts, so that a wrong call costs nothing.
-    size_t positional = 0;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == "--data")
-            ++i;
-        else if (rest[i].empty() || rest[i][0] != '-')
-            ++positional;
-    }
-    if (positional != 2)
+    if (CountPositionals(rest) != 2)
         throw UsageError{"NUMBER and OUT.png expected"};
 
     CardSession session(false, scale);

@@ -6,6 +6,7 @@
 #include "platform/gui/WindowPlacement.h"
 #include "tests/support/FormsTest.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -477,6 +478,34 @@ TEST_F(FormsTest, IdleProcessingThatIsDoneWaitsForNewMessages) {
     // One idle turn per wake-up, not a busy loop: the loop slept between ticks.
     EXPECT_LE(idles, 4 * 4);
     EXPECT_GE(idles, 1);
+}
+
+TEST_F(FormsTest, ATickTakesOnePassOfTheDispatcher) {
+    // A timer that only ticks, as the saver's move timer: after the wait that
+    // brought a tick the loop goes on to idle processing and waits again,
+    // without a pass that only finds nothing more to do.
+    auto* timer = TComponent::Create<TTimer>(nullptr);
+    int ticks = 0;
+    timer->SetInterval(20);
+    timer->OnTimer = [&](TComponent&) { ++ticks; };
+    int idles = 0;
+    TApplicationEvents* events = TComponent::Create<TApplicationEvents>(nullptr);
+    events->OnIdle = [&](TComponent&, bool& done) {
+        ++idles;
+        done = true;
+    };
+    // The dispatcher says it is awake once for each pass.
+    int passes = 0;
+    auto counted = QObject::connect(QAbstractEventDispatcher::instance(),
+                                    &QAbstractEventDispatcher::awake, [&] { ++passes; });
+    app->HandleMessage();
+    const int start = ticks;
+    passes = idles = 0;
+    while (ticks < start + 5)
+        app->HandleMessage();
+    QObject::disconnect(counted);
+    EXPECT_GE(idles, 5);
+    EXPECT_LE(passes, ticks - start + 1);
 }
 
 TEST_F(FormsTest, ATimerFiresOnTheLoopAndRestartsWhenEnabledAgain) {

@@ -1,0 +1,28 @@
+# The Debian package: `cpack` in the build folder (scripts/package.sh) makes
+# diradev_VERSION_ARCH.deb of what `cmake --install` installs, under /usr.
+# Its dependencies are read from the binaries by dpkg-shlibdeps (Debian
+# package dpkg-dev); the fonts the card is drawn with are added by name, as
+# no binary links them.
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "diradev")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "Quillmark")
+set(CPACK_PACKAGE_CONTACT "Quillmark <saver@quillmark.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Brontar stat card screen saver")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Floats the stat card of a figure of the miniatures game Brontar across a
+black screen and turns to another random figure at every page time. A
+display module for XScreenSaver and for the MATE and XFCE screen savers, and
+a Windows-style screen saver with its switches (/s, /p, /c, /a). Also
+diradev-tool, which inspects the figure data and renders cards.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver | xfce4-screensaver")
+set(CPACK_STRIP_FILES ON)
+# Only what the programs need: no test or benchmark ever installs.
+set(CPACK_DEB_COMPONENT_INSTALL OFF)
+include(CPack)
