@@ -15,7 +15,7 @@ echo "== build and test (RelWithDebInfo) =="
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 # The tests on real display servers depend on timing under a full machine;
-# one that fails is run once more, alone, so a failure counts only when it repeats.
+# one that fails is run once more, so a failure counts only when it repeats.
 ctest --test-dir build -j"$jobs" --timeout 900 --repeat until-pass:2
 
 echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer =="
