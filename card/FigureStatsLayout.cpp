@@ -22,10 +22,13 @@ T* Place(TformFigureStats* form, const std::string& name, int left, int top, int
 
 void SetFont(TControl& control, const std::string& name, int height, TFontStyles style,
              TColor colour) {
-    control.Font().SetName(name);
-    control.Font().SetHeight(height);
-    control.Font().SetStyle(style);
-    control.Font().SetColor(colour);
+    // One change: the control measures and resolves only the font it ends with.
+    TFont font(control.Font());
+    font.SetName(name);
+    font.SetHeight(height);
+    font.SetStyle(style);
+    font.SetColor(colour);
+    control.Font().Assign(font);
 }
 
 } // namespace

@@ -147,9 +147,12 @@ TStatsInfoArray::TStatsInfoArray(TForm& form, const TFigureMouseMoveHandler& han
     m_clickLabel->SetName("lblClick" + index);
     m_clickLabel->SetParent(&form);
     m_clickLabel->SetAutoSize(false);
-    m_clickLabel->Font().SetSize(12);
-    m_clickLabel->Font().SetStyle(fsBold);
-    m_clickLabel->Font().SetColor(clBlack);
+    // One change: the label resolves only the font it ends with.
+    TFont font(m_clickLabel->Font());
+    font.SetSize(12);
+    font.SetStyle(fsBold);
+    font.SetColor(clBlack);
+    m_clickLabel->Font().Assign(font);
     m_clickLabel->SetAlignment(taRightJustify);
     m_clickLabel->SetTransparent(true);
     m_clickLabel->SetBounds(left - 30, top, 25, 20);

@@ -65,7 +65,10 @@ namespace {
 // Paragraphs laid out before, for the same font, resolution, tab stops and
 // width: a label whose text shares paragraphs with earlier captions (the
 // same descriptions under many texts) takes their lines without shaping them
-// again. Bounded; the least recently used entry goes first.
+// again. A paragraph's layout is kept here once it has come a second time
+// (the descriptions do, a figure's own tips seldom): until then only the
+// label showing it holds it. Bounded; the least recently used entry goes
+// first.
 class ParagraphTable {
   public:
     // `paragraph` laid out at `width` as it breaks inside a longer text: its
@@ -73,10 +76,9 @@ class ParagraphTable {
     // other than the last ends with its line separator, and the empty line
     // after it belongs to the next one).
     // `fontKey` names the font (FontKey).
-    const std::shared_ptr<const QTextLayout>& Laid(const QString& paragraph, bool last,
-                                                   const QFont& font, const QString& fontKey,
-                                                   int dpi, const QTextOption& option,
-                                                   qreal width) {
+    std::shared_ptr<const QTextLayout> Laid(const QString& paragraph, bool last, const QFont& font,
+                                            const QString& fontKey, int dpi,
+                                            const QTextOption& option, qreal width) {
         const size_t hash = qHash(paragraph);
         const qreal tabs = option.tabStopDistance();
         ++m_clock;
@@ -84,7 +86,11 @@ class ParagraphTable {
             if (e.hash == hash && e.width == width && e.dpi == dpi && e.last == last &&
                 e.tabs == tabs && e.text == paragraph && e.font == fontKey) {
                 e.used = m_clock;
-                return e.laid;
+                if (!e.kept)
+                    e.kept = e.seen.lock();
+                if (!e.kept)
+                    e.kept = Lay(paragraph, last, font, option, width);
+                return e.kept;
             }
         Entry* slot;
         if (m_entries.size() < Capacity) {
@@ -95,10 +101,9 @@ class ParagraphTable {
                                    [](const Entry& a, const Entry& b) { return a.used < b.used; });
             *slot = Entry();
         }
-        *slot = {hash,  paragraph, fontKey,
-                 dpi,   last,      tabs,
-                 width, m_clock,   Lay(paragraph, last, font, option, width)};
-        return slot->laid;
+        std::shared_ptr<const QTextLayout> laid = Lay(paragraph, last, font, option, width);
+        *slot = {hash, paragraph, fontKey, dpi, last, tabs, width, m_clock, laid, nullptr};
+        return laid;
     }
 
   private:
@@ -112,7 +117,8 @@ class ParagraphTable {
         qreal tabs = 0;
         qreal width = 0;
         uint64_t used = 0;
-        std::shared_ptr<const QTextLayout> laid;
+        std::weak_ptr<const QTextLayout> seen;   // while a label shows it
+        std::shared_ptr<const QTextLayout> kept; // once it came again
     };
 
     // The paragraph's own layout, its lines broken at `width`; the glyphs
@@ -158,7 +164,7 @@ void TLabel::TextLayout::BreakByParagraphs(qreal width) {
         const qsizetype end = text.indexOf(QChar::LineSeparator, start);
         const bool last = end < 0;
         const QString paragraph = text.mid(start, last ? -1 : end + 1 - start);
-        const std::shared_ptr<const QTextLayout>& laid =
+        std::shared_ptr<const QTextLayout> laid =
             Paragraphs().Laid(paragraph, last, font, fontKey, dpi, layout.textOption(), width);
         paragraphs.push_back(laid);
         for (int i = 0; i < laid->lineCount(); ++i) {

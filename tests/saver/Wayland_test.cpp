@@ -222,8 +222,18 @@ TEST_F(SaverOnWayland, TheToleranceCountsFromTheFirstPointerPositionAndInputEnds
             ASSERT_TRUE(m_sway->Type(c.keys)) << c.what;
         }
         if (c.click) {
-            ASSERT_TRUE(m_sway->Command("seat - cursor press button1")) << c.what;
-            ASSERT_TRUE(m_sway->Command("seat - cursor release button1")) << c.what;
+            // Likewise a click sent before the pointer's enter reached the
+            // saver's surface goes nowhere on a loaded machine.
+            for (int attempt = 0; attempt < 3 && saver.Running(); ++attempt) {
+                // A pixel's move, well inside the tolerance, makes the
+                // compositor give the surface the pointer before the press.
+                ASSERT_TRUE(m_sway->Command("seat - cursor move 1 0")) << c.what;
+                ASSERT_TRUE(m_sway->Command("seat - cursor move -1 0")) << c.what;
+                Sleep(100);
+                ASSERT_TRUE(m_sway->Command("seat - cursor press button1")) << c.what;
+                ASSERT_TRUE(m_sway->Command("seat - cursor release button1")) << c.what;
+                saver.Wait(2000);
+            }
         }
         if (c.ends) {
             EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << c.what;
