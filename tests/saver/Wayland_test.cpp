@@ -212,8 +212,11 @@ TEST_F(SaverOnWayland, TheToleranceCountsFromTheFirstPointerPositionAndInputEnds
         }
         TChild saver = Start({"/s"});
         ASSERT_GT(WaitForCard().w, 0) << c.what;
-        // The pointer is known from the moment it enters the saver's window.
-        Sleep(300);
+        // The pointer is known from the moment it enters the saver's window,
+        // which the compositor may tell only at the pointer's next event:
+        // set in place again, the saver's window has it at its start before
+        // anything moves or clicks.
+        PointerAt(500, 400);
         for (const std::string& move : c.moves) {
             ASSERT_TRUE(m_sway->Command("seat - cursor move " + move)) << c.what;
             Sleep(100);
@@ -222,18 +225,8 @@ TEST_F(SaverOnWayland, TheToleranceCountsFromTheFirstPointerPositionAndInputEnds
             ASSERT_TRUE(m_sway->Type(c.keys)) << c.what;
         }
         if (c.click) {
-            // Likewise a click sent before the pointer's enter reached the
-            // saver's surface goes nowhere on a loaded machine.
-            for (int attempt = 0; attempt < 3 && saver.Running(); ++attempt) {
-                // A pixel's move, well inside the tolerance, makes the
-                // compositor give the surface the pointer before the press.
-                ASSERT_TRUE(m_sway->Command("seat - cursor move 1 0")) << c.what;
-                ASSERT_TRUE(m_sway->Command("seat - cursor move -1 0")) << c.what;
-                Sleep(100);
-                ASSERT_TRUE(m_sway->Command("seat - cursor press button1")) << c.what;
-                ASSERT_TRUE(m_sway->Command("seat - cursor release button1")) << c.what;
-                saver.Wait(2000);
-            }
+            ASSERT_TRUE(m_sway->Command("seat - cursor press button1")) << c.what;
+            ASSERT_TRUE(m_sway->Command("seat - cursor release button1")) << c.what;
         }
         if (c.ends) {
             EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << c.what;
