@@ -14,9 +14,7 @@ export CTEST_OUTPUT_ON_FAILURE=1
 echo "== build and test (RelWithDebInfo) =="
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-# The tests on real display servers depend on timing under a full machine;
-# one that fails is run once more, so a failure counts only when it repeats.
-ctest --test-dir build -j"$jobs" --timeout 900 --repeat until-pass:2
+ctest --test-dir build -j"$jobs" --timeout 900
 
 echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDIRADEV_SANITIZE=ON
@@ -24,7 +22,7 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-  ctest --test-dir build-asan -j"$jobs" --timeout 1800 --repeat until-pass:2
+  ctest --test-dir build-asan -j"$jobs" --timeout 1800
 
 echo "== fuzz targets (clang, libFuzzer) =="
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
