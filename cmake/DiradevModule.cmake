@@ -61,3 +61,29 @@ function(diradev_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# diradev_test_properties(<name> MATCHING <regex> PROPERTIES <prop> <value>...):
+# sets test properties on those tests of the test program <name> whose names
+# match <regex>. The program's tests are only known once it is built and
+# listed, so this is a script CTest reads after their list.
+function(diradev_test_properties name)
+  cmake_parse_arguments(T "" "MATCHING" "PROPERTIES" ${ARGN})
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  get_property(count DIRECTORY PROPERTY DIRADEV_TEST_PROPERTY_SCRIPTS)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(DIRECTORY PROPERTY DIRADEV_TEST_PROPERTY_SCRIPTS ${count})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties_${count}.cmake")
+  list(JOIN T_PROPERTIES "]==] [==[" properties)
+  file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)
+  if(test MATCHES [==[${T_MATCHING}]==])
+    set_tests_properties(\"\${test}\" PROPERTIES [==[${properties}]==])
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()

@@ -46,7 +46,10 @@ void TCardPicture::ShowPicture(const QImage& picture, const std::string& caption
     SetBounds(place.x(), place.y(), size.width(), size.height());
     imgCard->SetBounds(0, 0, size.width(), size.height());
     imgCard->Picture().Assign(picture);
-    // Named last: whoever reads the name finds the picture in place.
+    // Painted now rather than on the next turn of the loop, and named last:
+    // whoever reads the name finds the picture in place. A window not yet
+    // on show is painted when it first is.
+    Repaint();
     SetCaption(caption);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gui/MessageHook.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/QtThreads.h"
+#include "platform/gui/WindowSystem.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -14,6 +15,19 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DIRADEV_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DIRADEV_LEAK_CHECK 1
+#endif
+#endif
+#ifdef DIRADEV_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace diradev {
 
@@ -23,6 +37,21 @@ TApplication* g_application = nullptr;
 
 QAbstractEventDispatcher* Dispatcher() {
     return QAbstractEventDispatcher::instance();
+}
+
+// The application Qt keeps to the end of the process, where its teardown
+// could hang.
+std::unique_ptr<QApplication> g_kept;
+
+// At exit, with its status: ends the process before the destructors of static
+// objects run, which would unload Qt's platform under its running threads.
+// The sanitizers' leak check, which would have run later, runs first.
+void EndWithQtKept(int status, void*) {
+    std::fflush(nullptr);
+#ifdef DIRADEV_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 } // namespace
@@ -55,6 +84,15 @@ TApplication::~TApplication() {
     QCoreApplication::removePostedEvents(m_hook.get());
     m_hook.reset();
     g_application = nullptr;
+    if (m_ownQApp && OnWayland()) {
+        // Qt's Wayland platform (6.4) can hang for ever taking down its
+        // connection: an event thread told to stop may leave the read that
+        // was prepared for it unfinished, and the other thread then waits
+        // for that read. The connection goes with the process instead.
+        g_kept = std::move(m_ownQApp);
+        on_exit(EndWithQtKept, nullptr);
+        return;
+    }
     m_ownQApp.reset();
 }
 

@@ -32,15 +32,27 @@ class PendingShowTest : public CardTest {
         return *card;
     }
 
-    // Runs the application's own message loop until the delay is over.
+    // Runs the application's own message loop until the delay is over and
+    // the loop has gone idle since: the refresh is taken on an idle turn,
+    // and on a slow machine one turn can outlast the delay, the timer then
+    // firing before any idle turn.
     static void WaitForTheDeferredRefresh() {
         bool over = false;
+        bool idleSince = false;
         TTimer* timer = TComponent::Create<TTimer>(nullptr);
         timer->SetInterval(DeferredShowDelay + 100);
         timer->OnTimer = [&](TComponent&) { over = true; };
         timer->SetEnabled(true);
-        while (!over)
+        // Joins the idle turn after the cards, so it sees the turn they took.
+        auto* idle = TComponent::Create<TApplicationEvents>(nullptr);
+        idle->OnIdle = [&](TComponent&, bool& done) {
+            idleSince = over;
+            if (idleSince)
+                done = false; // no waiting for further events
+        };
+        while (!idleSince)
             App().HandleMessage();
+        idle->Free();
         timer->Free();
         App().ProcessMessages();
     }

@@ -8,6 +8,8 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace diradev {
 namespace {
@@ -74,14 +76,23 @@ TEST_F(SaverOnTwoMonitors, SecondMonitorIsBlackAndTheCardStaysOnThePrimary) {
         return Screenshot(Dpy(), Root()).Count(c, IsLight) > c.w * c.h / 2;
     })) << "the card is not painted";
 
-    // The second monitor stays black while the card drifts and pages turn.
+    // The second monitor stays black while the card drifts and pages turn:
+    // three seconds, and on until two pages have turned. The server is held
+    // still while it is looked at, so the card is where the picture has it.
     auto start = Clock::now();
     int samples = 0;
-    while (Clock::now() - start < std::chrono::seconds(3)) {
+    std::set<std::string> pages;
+    while (Clock::now() - start < std::chrono::seconds(3) || pages.size() < 3) {
+        ASSERT_LT(Clock::now() - start, std::chrono::milliseconds(Scaled(30000)))
+            << "no pages turn: " << pages.size();
+        XGrabServer(Dpy());
         TShot shot = Screenshot(Dpy(), Root());
+        TRect c = WindowRect(Dpy(), *card);
+        pages.insert(WindowName(Dpy(), *card));
+        XUngrabServer(Dpy());
+        XSync(Dpy(), False);
         ASSERT_EQ(shot.w, 2048);
         EXPECT_EQ(shot.Count(second, IsBlack), second.w * second.h) << "sample " << samples;
-        TRect c = WindowRect(Dpy(), *card);
         // It may pass an edge by one step (at most 3 pixels) before it turns.
         EXPECT_GE(c.x, -3);
         EXPECT_LE(c.x + c.w, primary.w + 3) << "the card left the primary monitor";

@@ -236,9 +236,26 @@ class TSway {
     // Types the text on the compositor's seat through a virtual keyboard.
     // The seat has a keyboard only while wtype runs, and a client takes its
     // own only when it hears of it: wtype waits before typing so that the
-    // clients have theirs, or they miss the key press.
+    // clients have theirs, or they miss the key press. A client that came
+    // while a keyboard was held (HoldKeyboard) has its own already.
     bool Type(const std::string& text) {
         return Client({"/usr/bin/wtype", "-s", "1000", text}) == 0;
+    }
+
+    // A keyboard on the seat for as long as the answer runs (an hour at
+    // most), as a real seat always has one: a client started meanwhile
+    // takes its own at once, and misses no key typed later. Empty where the
+    // seat shows no keyboard.
+    TChild HoldKeyboard() {
+        TChild holder({"/usr/bin/wtype", "-s", "3600000"},
+                      {{"WAYLAND_DISPLAY", m_socket}, {"SWAYSOCK", m_ipc}},
+                      {"DISPLAY", "XDG_SESSION_TYPE"}, m_dir / "keyboard.log");
+        if (!WaitFor([&] {
+                return std::regex_search(Query("get_inputs"),
+                                         std::regex("\"type\":\\s*\"keyboard\""));
+            }))
+            return {};
+        return holder;
     }
 
   private:

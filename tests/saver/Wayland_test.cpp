@@ -203,30 +203,30 @@ TEST_F(SaverOnWayland, TheToleranceCountsFromTheFirstPointerPositionAndInputEnds
     };
     for (const TCase& c : cases) {
         PointerAt(500, 400);
+        // A real seat's keyboard is always there: one held from before the
+        // start gives the saver its own at once, so no key press is lost.
+        TChild keyboard;
+        if (!c.keys.empty()) {
+            keyboard = m_sway->HoldKeyboard();
+            ASSERT_TRUE(keyboard.Running()) << c.what << ": no keyboard on the seat";
+        }
         TChild saver = Start({"/s"});
         ASSERT_GT(WaitForCard().w, 0) << c.what;
-        // The pointer is known from the moment it enters the saver's window.
-        Sleep(300);
+        // The pointer is known from the moment it enters the saver's window,
+        // which the compositor may tell only at the pointer's next event:
+        // set in place again, the saver's window has it at its start before
+        // anything moves or clicks.
+        PointerAt(500, 400);
         for (const std::string& move : c.moves) {
             ASSERT_TRUE(m_sway->Command("seat - cursor move " + move)) << c.what;
             Sleep(100);
         }
         if (!c.keys.empty()) {
-            // A press sent before the saver had the seat's new keyboard is
-            // lost; a real seat's keyboard is always there.
-            for (int attempt = 0; attempt < 3 && saver.Running(); ++attempt) {
-                ASSERT_TRUE(m_sway->Type(c.keys)) << c.what;
-                saver.Wait(2000);
-            }
+            ASSERT_TRUE(m_sway->Type(c.keys)) << c.what;
         }
         if (c.click) {
-            // Likewise a click sent before the pointer's enter reached the
-            // saver's surface goes nowhere on a loaded machine.
-            for (int attempt = 0; attempt < 3 && saver.Running(); ++attempt) {
-                ASSERT_TRUE(m_sway->Command("seat - cursor press button1")) << c.what;
-                ASSERT_TRUE(m_sway->Command("seat - cursor release button1")) << c.what;
-                saver.Wait(2000);
-            }
+            ASSERT_TRUE(m_sway->Command("seat - cursor press button1")) << c.what;
+            ASSERT_TRUE(m_sway->Command("seat - cursor release button1")) << c.what;
         }
         if (c.ends) {
             EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << c.what;

@@ -120,17 +120,42 @@ TEST_F(SaverOnX, SigtermEndsTheRunCleanly) {
     EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
 }
 
-// Where the X server has the card, sampled as fast as the server answers.
+// Where the X server has the card, sampled as fast as the server answers:
+// the place was true at some moment between the question and the answer.
 struct TSample {
     Clock::time_point at;
+    Clock::time_point answered;
     TRect rect;
 };
 
-std::vector<TSample> SampleCard(Display* d, Window card, int ms) {
+// How often the card was elsewhere than one sample before, at the same size.
+int Moves(const std::vector<TSample>& samples) {
+    int moves = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const TRect& a = samples[i - 1].rect;
+        const TRect& b = samples[i].rect;
+        moves += a.w == b.w && a.h == b.h && (a.x != b.x || a.y != b.y);
+    }
+    return moves;
+}
+
+// Samples for `ms`, and on until `enough` holds of the samples: a slow
+// machine takes longer for the same drift. At most half a minute more.
+std::vector<TSample>
+SampleCard(Display* d, Window card, int ms,
+           const std::function<bool(const std::vector<TSample>&)>& enough = nullptr) {
     std::vector<TSample> samples;
-    auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) {
-        samples.push_back({Clock::now(), WindowRect(d, card)});
+    const auto start = Clock::now();
+    const auto least = start + std::chrono::milliseconds(ms);
+    const auto most = least + std::chrono::milliseconds(Scaled(30000));
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= most ||
+            (now >= least && (!enough || (samples.size() % 20 == 0 && enough(samples)))))
+            break;
+        TSample sample{now, now, WindowRect(d, card)};
+        sample.answered = Clock::now();
+        samples.push_back(sample);
         Sleep(5);
     }
     return samples;
@@ -140,13 +165,14 @@ std::vector<TSample> SampleCard(Display* d, Window card, int ms) {
 // jumped back to an older place, or one whose window stayed behind, fails.
 // Only a new page that changes the card's size may move it further.
 void ExpectSteadyPath(const std::vector<TSample>& samples, int areaW) {
-    int distinct = 0;
     for (size_t i = 1; i < samples.size(); ++i) {
         const TRect& a = samples[i - 1].rect;
         const TRect& b = samples[i].rect;
-        auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(samples[i].at - samples[i - 1].at)
-                .count();
+        // From the first question to the second answer: a server slow to
+        // answer may show more of the card's ticks than the questions' gap.
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(samples[i].answered -
+                                                                        samples[i - 1].at)
+                      .count();
         const int most = 3 * static_cast<int>(ms / 20 + 2);
         if (b.w != a.w || b.h != a.h)
             continue; // a new page, which may move a card shown smaller into sight
@@ -154,9 +180,25 @@ void ExpectSteadyPath(const std::vector<TSample>& samples, int areaW) {
         EXPECT_LE(std::abs(b.y - a.y), most) << "step " << i << " after " << ms << " ms";
         EXPECT_GE(b.x, -3);
         EXPECT_LE(b.x + b.w, areaW + 3);
-        distinct += b.x != a.x || b.y != a.y;
     }
-    EXPECT_GT(distinct, 20) << "the card hardly moved";
+    EXPECT_GT(Moves(samples), 20) << "the card hardly moved";
+}
+
+bool Moved20(const std::vector<TSample>& samples) {
+    return Moves(samples) > 20;
+}
+
+// How often the card's vertical step changed its sign.
+int VerticalTurns(const std::vector<TSample>& samples) {
+    int turns = 0, lastStep = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const int step = samples[i].rect.y - samples[i - 1].rect.y;
+        if (step == 0)
+            continue;
+        turns += lastStep != 0 && (step > 0) != (lastStep > 0);
+        lastStep = step;
+    }
+    return turns;
 }
 
 TEST_F(SaverOnX, TheCardTurnsAtTheEdgesWithoutBeingPaintedAgain) {
@@ -176,18 +218,14 @@ TEST_F(SaverOnX, TheCardTurnsAtTheEdgesWithoutBeingPaintedAgain) {
     XSync(Dpy(), False);
     // Long enough to meet the top or bottom edge (the card is nearly as tall
     // as the screen) more than once.
-    std::vector<TSample> samples = SampleCard(Dpy(), card, 6000);
+    std::vector<TSample> samples =
+        SampleCard(Dpy(), card, 6000, [](const auto& s) { return VerticalTurns(s) >= 1; });
     XSync(Dpy(), False);
-    int turns = 0, lastStep = 0;
-    for (size_t i = 1; i < samples.size(); ++i) {
-        const int step = samples[i].rect.y - samples[i - 1].rect.y;
-        if (step == 0)
-            continue;
-        turns += lastStep != 0 && (step > 0) != (lastStep > 0);
-        lastStep = step;
-        EXPECT_GE(samples[i].rect.y, 0) << "the card left the screen";
-        EXPECT_LE(samples[i].rect.y + samples[i].rect.h, 768) << "the card left the screen";
+    for (const TSample& s : samples) {
+        EXPECT_GE(s.rect.y, 0) << "the card left the screen";
+        EXPECT_LE(s.rect.y + s.rect.h, 768) << "the card left the screen";
     }
+    const int turns = VerticalTurns(samples);
     EXPECT_GE(turns, 1) << "the card met no edge";
     int exposes = 0;
     XEvent event;
@@ -203,7 +241,7 @@ TEST_F(SaverOnX, TheCardOnScreenFollowsItsPathThroughPagesAndLeavesNoTrail) {
     TChild saver = Start({"/s"}, {{"DIRADEV_PAGE_INTERVAL_MS", "400"}});
     auto [window, card] = WaitForRun();
     ASSERT_NE(card, 0u);
-    ExpectSteadyPath(SampleCard(Dpy(), card, 3000), 1024);
+    ExpectSteadyPath(SampleCard(Dpy(), card, 3000, Moved20), 1024);
 
     // With the server held still, the screen shows the card where the server
     // has it, and black everywhere else: what the card uncovered was painted.
@@ -477,7 +515,8 @@ TEST_F(SaverOnX, RunsInsideAGivenWindowUntilSigterm) {
         saver.Signal(SIGTERM);
         auto begin = Clock::now();
         EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
-        EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(1000));
+        // Promptly; under the sanitizers the leak check at exit takes its time.
+        EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(Scaled(1000)));
     }
 }
 
@@ -488,7 +527,16 @@ TEST_F(SaverOnX, TheCardDriftsAcrossAHostWindowAndFollowsItsSize) {
     ASSERT_TRUE(card);
     std::optional<Window> inner = WaitForWindow(Dpy(), host, kSaverTitle);
     ASSERT_TRUE(inner);
-    std::vector<TSample> samples = SampleCard(Dpy(), *card, 2500);
+    // The host stays where it is: the card's span is the same in the
+    // screen's coordinates.
+    auto across = [](const std::vector<TSample>& samples) {
+        auto [low, high] = std::minmax_element(
+            samples.begin(), samples.end(),
+            [](const TSample& a, const TSample& b) { return a.rect.x < b.rect.x; });
+        return samples.empty() ? 0 : high->rect.x - low->rect.x;
+    };
+    std::vector<TSample> samples = SampleCard(
+        Dpy(), *card, 2500, [&](const auto& s) { return Moved20(s) && across(s) >= 40; });
     TRect h = WindowRect(Dpy(), host);
     for (TSample& s : samples) {
         s.rect.x -= h.x;
@@ -500,7 +548,8 @@ TEST_F(SaverOnX, TheCardDriftsAcrossAHostWindowAndFollowsItsSize) {
         lowest = std::min(lowest, s.rect.x);
         highest = std::max(highest, s.rect.x);
     }
-    // 25 ms steps of one to three pixels over two and a half seconds.
+    // 25 ms steps of one to three pixels over two and a half seconds (or
+    // longer, where the machine is slow).
     EXPECT_GE(highest - lowest, 40) << "the card stays at " << lowest << ".." << highest;
 
     // A host grown or shrunk is followed without asking it every tick.
@@ -600,7 +649,8 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
     std::set<std::string> seen;
     auto start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(4) || seen.size() < 2) {
-        ASSERT_LT(Clock::now() - start, std::chrono::seconds(30)) << "no second figure";
+        ASSERT_LT(Clock::now() - start, std::chrono::milliseconds(Scaled(30000)))
+            << "no second figure";
         XGrabServer(Dpy());
         TRect c = WindowRect(Dpy(), *card);
         TRect h = WindowRect(Dpy(), host);
@@ -620,26 +670,36 @@ TEST_F(SaverOnX, ASmallWindowShowsTheWholeCardSmaller) {
             Sleep(100);
             continue;
         }
-        // The new picture is painted after the window takes its name: look
-        // again once it has settled, while the card lies wholly inside the
-        // host (the server has no pixels for a part beyond its edge).
-        Sleep(250);
-        bool same = false, inside = false;
-        for (int attempt = 0; attempt < 40 && !inside; ++attempt) {
+        // A new page is painted before the window takes its name, the first
+        // one when the window comes on show. The picture counts once two
+        // looks in a row find it the same and not black, under the same name
+        // and with the card wholly inside the host (the server has no pixels
+        // for a part beyond its edge).
+        std::optional<TShot> settled;
+        TShot previous;
+        const auto named = Clock::now();
+        while (!settled && Clock::now() - named < std::chrono::milliseconds(Scaled(5000))) {
             XGrabServer(Dpy());
-            same = WindowName(Dpy(), *card) == caption;
+            const bool same = WindowName(Dpy(), *card) == caption;
             c = WindowRect(Dpy(), *card);
             h = WindowRect(Dpy(), host);
-            inside = c.x >= h.x && c.y >= h.y && c.x + c.w <= h.x + h.w && c.y + c.h <= h.y + h.h;
-            if (inside)
-                shot = Screenshot(Dpy(), *card);
+            const bool inside =
+                c.x >= h.x && c.y >= h.y && c.x + c.w <= h.x + h.w && c.y + c.h <= h.y + h.h;
+            shot = inside ? Screenshot(Dpy(), *card) : TShot{};
             XUngrabServer(Dpy());
             XSync(Dpy(), False);
-            if (!inside)
-                Sleep(20);
+            if (!same)
+                break; // the next page came first
+            const bool painted =
+                shot.Count({0, 0, shot.w, shot.h}, [](std::uint32_t p) { return !IsBlack(p); });
+            if (painted && shot.pixels == previous.pixels)
+                settled = shot;
+            previous = shot;
+            Sleep(50);
         }
-        if (!same || !inside)
+        if (!settled)
             continue;
+        shot = *settled;
         seen.insert(caption);
         // What is on show is the whole card, caption bar, dial and text:
         // the card as the render tool draws it, made as small.
@@ -748,7 +808,11 @@ TEST_F(SaverOnX, RootWithoutTheDaemonsWindowDrawsBehindEveryWindowAndGrabsNothin
     Click(Dpy());
     std::set<std::pair<int, int>> places;
     auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::seconds(3)) {
+    // Three seconds, and on until it has been in six places: a slow machine
+    // draws fewer ticks in the time.
+    while (Clock::now() - start < std::chrono::seconds(3) || places.size() <= 5) {
+        ASSERT_LT(Clock::now() - start, std::chrono::milliseconds(Scaled(30000)))
+            << "the card does not move: " << places.size() << " places";
         XGrabServer(Dpy());
         TShot shot = Screenshot(Dpy(), Root());
         XUngrabServer(Dpy());
@@ -763,7 +827,6 @@ TEST_F(SaverOnX, RootWithoutTheDaemonsWindowDrawsBehindEveryWindowAndGrabsNothin
         EXPECT_LT(white, card.w * card.h) << "the desktop shows beside the card";
         Sleep(150);
     }
-    EXPECT_GT(places.size(), 5u) << "the card does not move";
     EXPECT_TRUE(saver.Running());
 
     // Uncovered parts of the root window are black again at once.

@@ -9,7 +9,15 @@ namespace diradev::test {
 
 using Clock = std::chrono::steady_clock;
 
-// Polls until the condition holds or the time is up; answers the condition.
+// How many times longer a deadline is in this build than in a plain one:
+// under the sanitizers every program of the build runs several times slower.
+int TimeScale();
+
+// A time that a plain build allows, as this build allows it.
+int Scaled(int ms);
+
+// Polls until the condition holds or the time is up (Scaled: the deadline is
+// a plain build's); answers the condition.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000, int stepMs = 25);
 
 void Sleep(int ms);
