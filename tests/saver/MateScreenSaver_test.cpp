@@ -10,6 +10,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UnprivilegedUser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 
 const char* const kDaemon = "/usr/bin/mate-screensaver";
 const char* const kCommand = "/usr/bin/mate-screensaver-command";
+const char* const kPreferences = "/usr/bin/mate-screensaver-preferences";
 const char* const kBus = "/usr/bin/dbus-daemon";
 const char* const kUnshare = "/usr/bin/unshare";
 const char* const kSetpriv = "/usr/bin/setpriv";
@@ -86,7 +88,7 @@ class MateScreenSaver : public ::testing::Test {
                      "/usr; laying the installed tree over /usr needs root";
             return;
         }
-        for (const char* tool : {kDaemon, kCommand, kBus, kUnshare, kSetpriv})
+        for (const char* tool : {kDaemon, kCommand, kPreferences, kBus, kUnshare, kSetpriv})
             if (access(tool, X_OK) != 0) {
                 s_skip = std::string("no ") + tool +
                          " (Debian packages mate-screensaver, "
@@ -202,7 +204,8 @@ class MateScreenSaver : public ::testing::Test {
 
     std::string DaemonLog() const { return *m_home / "daemon.log"; }
 
-    void StartDaemon() {
+    // Starts the program as the user where the installed tree lies over /usr.
+    TChild StartOverInstalled(const std::vector<std::string>& program, const std::string& log) {
         std::vector<std::string> argv = {kUnshare,
                                          "--mount",
                                          "--propagation",
@@ -214,9 +217,13 @@ class MateScreenSaver : public ::testing::Test {
                                          s_root,
                                          std::to_string(s_user.uid),
                                          std::to_string(s_user.gid)};
-        for (const std::string& a : AsUser(s_user, {kDaemon, "--no-daemon", "--debug"}))
+        for (const std::string& a : AsUser(s_user, program))
             argv.push_back(a);
-        m_daemon = TChild(argv, m_env, kUnset, DaemonLog());
+        return TChild(argv, m_env, kUnset, log);
+    }
+
+    void StartDaemon() {
+        m_daemon = StartOverInstalled({kDaemon, "--no-daemon", "--debug"}, DaemonLog());
         ASSERT_TRUE(WaitFor([&] { return Command("--query") == 0; }, 30000, 250))
             << "the daemon did not come up";
     }
@@ -230,11 +237,12 @@ class MateScreenSaver : public ::testing::Test {
     }
     std::string CommandOutput() const { return ReadText(*m_home / "command.log"); }
 
-    // The display modules the daemon runs now.
-    std::vector<pid_t> Modules() {
+    // The display modules the daemon (or another program of MATE's) runs now.
+    std::vector<pid_t> Modules() { return ModulesOf(m_daemon.Pid()); }
+    std::vector<pid_t> ModulesOf(pid_t parent) {
         std::vector<pid_t> found;
         for (pid_t p : LiveProcessesOf(kInstalled))
-            if (ParentOf(p) == m_daemon.Pid()) {
+            if (ParentOf(p) == parent) {
                 found.push_back(p);
                 m_seen.insert(p);
             }
@@ -360,6 +368,62 @@ TEST_F(MateScreenSaver, AKeyPressEndsIt) {
     }
     EXPECT_TRUE(ended) << "diradev still runs after the key press";
     ExpectEnded(5000);
+}
+
+// The preferences program lists the themes and previews the chosen one in a
+// small window of its own (480x300, less than the card); closing it ends the
+// preview.
+TEST_F(MateScreenSaver, ThePreferencesPreviewShowsTheWholeCardUntilClosed) {
+    TChild preferences = StartOverInstalled({kPreferences}, *m_home / "preferences.log");
+    std::vector<pid_t> modules;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            modules = ModulesOf(preferences.Pid());
+            return modules.size() == 1;
+        },
+        30000))
+        << "the preferences program did not preview diradev:\n"
+        << ReadText(*m_home / "preferences.log");
+    const Window host = HostOf(modules[0]);
+    ASSERT_NE(host, 0u);
+    std::optional<Window> card = WaitForWindow(m_x->Dpy(), host, kCardName);
+    ASSERT_TRUE(card) << "no card in the preview";
+    const TRect h = WindowRect(m_x->Dpy(), host);
+    EXPECT_LT(h.w, 508) << "the preview is not smaller than the card";
+    for (int i = 0; i < 8; ++i) {
+        TRect c = WindowRect(m_x->Dpy(), *card);
+        EXPECT_GE(c.x, h.x) << "sample " << i;
+        EXPECT_GE(c.y, h.y) << "sample " << i;
+        EXPECT_LE(c.x + c.w, h.x + h.w) << "sample " << i;
+        EXPECT_LE(c.y + c.h, h.y + h.h) << "sample " << i;
+        Sleep(250);
+    }
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TShot shot = Screenshot(m_x->Dpy(), m_x->Root());
+            return shot.Count(h, IsLight) > h.w * h.h / 8;
+        },
+        30000))
+        << "no card drawn in the preview";
+
+    // Escape closes the dialog, which ends its preview before it goes.
+    std::optional<Window> dialog =
+        WaitForWindow(m_x->Dpy(), m_x->Root(), "Screensaver Preferences");
+    ASSERT_TRUE(dialog);
+    bool closed = false;
+    for (int attempt = 0; attempt < 20 && !closed; ++attempt) {
+        XSetInputFocus(m_x->Dpy(), *dialog, RevertToParent, CurrentTime);
+        PressKey(m_x->Dpy(), XK_Escape);
+        closed = preferences.Wait(1500).has_value();
+    }
+    EXPECT_TRUE(closed) << "the preferences program is still open";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            std::vector<pid_t> all = LiveProcessesOf(kInstalled);
+            return std::find(all.begin(), all.end(), modules[0]) == all.end();
+        },
+        5000))
+        << "the preview's diradev still runs";
 }
 
 // One module per monitor, each in the window over its monitor.
