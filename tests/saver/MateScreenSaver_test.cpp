@@ -142,7 +142,7 @@ class MateScreenSaver : public ::testing::Test {
         m_home.emplace("diradev-mate-home");
         const std::string home = m_home->Path();
         fs::create_directories(home + "/config/glib-2.0/settings");
-        std::ofstream(home + "/config/glib-2.0/settings/keyfile") << kSettings;
+        std::ofstream(home + "/config/glib-2.0/settings/keyfile") << Settings();
         // A session bus of the test's own that starts no services: a command
         // sent before the daemon is up fails instead of starting another one.
         m_bus = home + "/bus";
@@ -196,6 +196,9 @@ class MateScreenSaver : public ::testing::Test {
         m_x.reset();
         m_home.reset();
     }
+
+    // The daemon's settings file.
+    virtual std::string Settings() const { return kSettings; }
 
     // The X server the daemon runs on: one screen of Xvfb.
     virtual std::unique_ptr<TXServer> MakeServer(std::string&) {
@@ -259,10 +262,11 @@ class MateScreenSaver : public ::testing::Test {
     // line, and whether the daemon saw one end.
     std::vector<std::string> ModuleOutput() const {
         std::vector<std::string> said;
-        const std::string mark = "command output: ";
+        // The lock dialog's output comes through a watch of its own.
+        const std::string watch = "[command_watch] gs-job.c", mark = "command output: ";
         for (const std::string& line : Lines(ReadText(DaemonLog()))) {
             auto at = line.find(mark);
-            if (at != std::string::npos &&
+            if (line.find(watch) != std::string::npos && at != std::string::npos &&
                 line.find_first_not_of(" \t\r", at + mark.size()) != std::string::npos)
                 said.push_back(line);
         }
@@ -424,6 +428,72 @@ TEST_F(MateScreenSaver, ThePreferencesPreviewShowsTheWholeCardUntilClosed) {
         },
         5000))
         << "the preview's diradev still runs";
+}
+
+// MATE locks by default: the first key press brings up the unlock dialog,
+// and the daemon stops its modules (SIGSTOP) while the dialog is up and lets
+// them go on (SIGCONT) when it goes.
+class MateScreenSaverLocked : public MateScreenSaver {
+  protected:
+    std::string Settings() const override {
+        std::string s = kSettings;
+        return s.replace(s.find("lock-enabled=false"), 18, "lock-enabled=true");
+    }
+};
+
+bool Stopped(pid_t pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
+
+TEST_F(MateScreenSaverLocked, TheCardWaitsBehindTheUnlockDialogAndGoesOnAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(StartDaemon());
+    std::vector<pid_t> modules = Blank({{0, 0, 1024, 768}});
+    ASSERT_EQ(modules.size(), 1u);
+    const pid_t module = modules[0];
+    bool stopped = false;
+    for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
+        PressKey(m_x->Dpy(), XK_Shift_L);
+        stopped = WaitFor([&] { return Stopped(module); }, 1500);
+    }
+    ASSERT_TRUE(stopped) << "no unlock dialog, or diradev runs on behind it";
+    Sleep(1000);
+    bool going = false;
+    for (int attempt = 0; attempt < 20 && !going; ++attempt) {
+        PressKey(m_x->Dpy(), XK_Escape);
+        going = WaitFor([&] { return !Stopped(module); }, 1500);
+    }
+    ASSERT_TRUE(going) << "the dialog did not go";
+
+    // The same run goes on: the card drifts again, on black.
+    EXPECT_EQ(Modules(), modules);
+    std::optional<Window> card = WaitForWindow(m_x->Dpy(), HostOf(module), kCardName);
+    ASSERT_TRUE(card);
+    const TRect before = WindowRect(m_x->Dpy(), *card);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TRect now = WindowRect(m_x->Dpy(), *card);
+            return now.x != before.x || now.y != before.y;
+        },
+        10000))
+        << "the card does not move";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            XGrabServer(m_x->Dpy());
+            TShot shot = Screenshot(m_x->Dpy(), m_x->Root());
+            std::optional<Window> shown = WaitForWindow(m_x->Dpy(), HostOf(module), kCardName, 0);
+            TRect c = shown ? WindowRect(m_x->Dpy(), *shown) : TRect{};
+            XUngrabServer(m_x->Dpy());
+            XSync(m_x->Dpy(), False);
+            auto lit = [](std::uint32_t p) { return p != 0; };
+            return shown && shot.Count(c, IsLight) > 508 * 357 / 2 &&
+                   shot.Count({0, 0, shot.w, shot.h}, lit) == shot.Count(c, lit);
+        },
+        10000))
+        << "not a card on black after the dialog";
+    for (const std::string& line : ModuleOutput())
+        ADD_FAILURE() << "diradev said: " << line;
 }
 
 // One module per monitor, each in the window over its monitor.
