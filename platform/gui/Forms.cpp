@@ -35,6 +35,13 @@ QRect PrimaryScreenRect(bool workArea) {
     return workArea ? s->availableGeometry() : s->geometry();
 }
 
+// Windows drawn without a display (the render tool) have no stacking order,
+// and Qt's offscreen platform would say so on stderr at every raise.
+void RaiseWindow(QWidget* w) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();
+}
+
 } // namespace
 
 // --- TForm --------------------------------------------------------------------
@@ -472,7 +479,7 @@ void TForm::ShowWindow() {
     }
     // Again with the frame the window system has now put around it.
     centre();
-    w->raise();
+    RaiseWindow(w);
     w->activateWindow();
     FocusFirstControl();
     UpdateScrollBars();
@@ -533,7 +540,7 @@ TControl* TForm::ActiveControl() const {
 }
 
 void TForm::BringToFront() {
-    Widget()->raise();
+    RaiseWindow(Widget());
     Widget()->activateWindow();
 }
 

@@ -1,5 +1,9 @@
 #include "platform/gui/SmoothScale.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -7,6 +11,9 @@
 namespace diradev {
 
 namespace {
+
+// A pixel's channels as they lie in memory (0xAARRGGBB, lowest byte first).
+enum TChannel { Blue, Green, Red, Alpha };
 
 // Which source pixels one target pixel covers, and by how much of each.
 struct TSpan {
@@ -65,6 +72,22 @@ QImage ScaleSmooth(const QImage& source, QSize size) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < dw; ++x) {
             const TSpan& span = columns[static_cast<size_t>(x)];
+            float* cell = &across[static_cast<size_t>(x) * 4];
+#if defined(__SSE2__)
+            // The four channels side by side: each sums the same products in
+            // the same order as one at a time, so the result is the same to
+            // the bit (a card is scaled on every page where it does not fit).
+            __m128 sum4 = _mm_setzero_ps();
+            const __m128i zero = _mm_setzero_si128();
+            for (size_t k = 0; k < span.Weights.size(); ++k) {
+                __m128i p =
+                    _mm_cvtsi32_si128(static_cast<int>(line[span.First + static_cast<int>(k)]));
+                p = _mm_unpacklo_epi16(_mm_unpacklo_epi8(p, zero), zero);
+                sum4 =
+                    _mm_add_ps(sum4, _mm_mul_ps(_mm_set1_ps(span.Weights[k]), _mm_cvtepi32_ps(p)));
+            }
+            _mm_storeu_ps(cell, sum4);
+#else
             float a = 0, r = 0, g = 0, b = 0;
             for (size_t k = 0; k < span.Weights.size(); ++k) {
                 const QRgb p = line[span.First + static_cast<int>(k)];
@@ -74,30 +97,39 @@ QImage ScaleSmooth(const QImage& source, QSize size) {
                 g += w * static_cast<float>(qGreen(p));
                 b += w * static_cast<float>(qBlue(p));
             }
-            float* cell = &across[static_cast<size_t>(x) * 4];
-            cell[0] = a;
-            cell[1] = r;
-            cell[2] = g;
-            cell[3] = b;
+            cell[Blue] = b;
+            cell[Green] = g;
+            cell[Red] = r;
+            cell[Alpha] = a;
+#endif
         }
     };
     auto channel = [](float v) { return std::clamp(static_cast<int>(v + 0.5f), 0, 255); };
+    const bool opaque = src.format() == QImage::Format_RGB32;
     for (int y = 0; y < dh; ++y) {
         const TSpan& span = rows[static_cast<size_t>(y)];
         std::fill(sum.begin(), sum.end(), 0.0f);
         for (size_t k = 0; k < span.Weights.size(); ++k) {
             scaleAcross(span.First + static_cast<int>(k));
             const float w = span.Weights[k];
-            for (size_t i = 0; i < sum.size(); ++i)
+            size_t i = 0;
+#if defined(__SSE2__)
+            // Four at a time, each the same product and sum as one by one.
+            const __m128 w4 = _mm_set1_ps(w);
+            for (; i + 4 <= sum.size(); i += 4)
+                _mm_storeu_ps(&sum[i], _mm_add_ps(_mm_loadu_ps(&sum[i]),
+                                                  _mm_mul_ps(w4, _mm_loadu_ps(&across[i]))));
+#endif
+            for (; i < sum.size(); ++i)
                 sum[i] += w * across[i];
         }
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < dw; ++x) {
             const float* cell = &sum[static_cast<size_t>(x) * 4];
-            const int a = src.format() == QImage::Format_RGB32 ? 255 : channel(cell[0]);
+            const int a = opaque ? 255 : channel(cell[Alpha]);
             // Premultiplied colours never exceed their alpha.
-            line[x] = qRgba(std::min(a, channel(cell[1])), std::min(a, channel(cell[2])),
-                            std::min(a, channel(cell[3])), a);
+            line[x] = qRgba(std::min(a, channel(cell[Red])), std::min(a, channel(cell[Green])),
+                            std::min(a, channel(cell[Blue])), a);
         }
     }
     return out.format() == format ? out : out.convertToFormat(format);

@@ -79,7 +79,12 @@ TEST_F(CardCommandsTest, RenderWritesTheCard) {
     EXPECT_EQ(r.out, "card.png: " + std::to_string(size.width) + " x " +
                          std::to_string(size.height) + "\n");
 
-    ASSERT_EQ(Tool("render D001 framed.png --frame").status, 0);
+    // A successful render prints nothing on stderr (Qt's own note on an
+    // unset runtime folder aside, which depends on the caller's session).
+    ToolResult framedRun = Tool("render D001 framed.png --frame");
+    ASSERT_EQ(framedRun.status, 0) << framedRun.err;
+    for (const std::string& text : {r.err, framedRun.err})
+        EXPECT_EQ(std::regex_replace(text, std::regex("QStandardPaths:[^\n]*\n"), ""), "");
     PngSize framed = ReadPngSize(dir / "framed.png");
     EXPECT_GT(framed.width, size.width);
     EXPECT_GT(framed.height, size.height + 15);

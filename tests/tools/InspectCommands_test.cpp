@@ -114,11 +114,18 @@ TEST(FiguresCommand, BadDataOrOptionsFail) {
         << missing.err;
     EXPECT_EQ(RunTool({"figures", "--data"}).status, 2);
     EXPECT_EQ(RunTool({"figures", "--bogus"}).status, 2);
-    TRun bad = RunTool({"figures", "--data",
-                        TempFile("bad.xml", "<b><fig num=\"D1\"><variant num=\"V1\" points=\"x\" "
-                                            "clicks=\"1\"/></fig></b>")});
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("'x' is not a valid integer value"), std::string::npos) << bad.err;
+    // What is wrong in the data names the file, for every command that reads it.
+    const std::string badFile = TempFile("bad.xml", "<b><fig num=\"D1\"><variant num=\"V1\" "
+                                                    "points=\"x\" clicks=\"1\"/></fig></b>");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"figures", "--data", badFile},
+                                               {"figure", "--data", badFile, "D1"},
+                                               {"layout", "D1", "--data", badFile}}) {
+        TRun bad = RunTool(args);
+        EXPECT_EQ(bad.status, 1) << args[0];
+        EXPECT_NE(bad.err.find(badFile + ": 'x' is not a valid integer value"), std::string::npos)
+            << args[0] << ": " << bad.err;
+    }
 }
 
 TEST(FigureCommand, DescribesTheFigureAsJson) {

@@ -3,6 +3,7 @@
 // the saver starts it, so what a subcommand prints is what the saver would show.
 #pragma once
 
+#include "core/Exception.h"
 #include "game/GameStartup.h"
 #include "platform/Windows1252.h"
 #include "tools/diradev-tool/ToolCommand.h"
@@ -28,6 +29,15 @@ inline ToolArgs StartGameFromArgs(const ToolArgs& args) {
         }
     }
     StartGame(dataFile);
+    if (dataFile) {
+        // The master list is otherwise read on first use, deep inside a
+        // command, where its errors cannot say which file is wrong.
+        try {
+            ReadMasterList();
+        } catch (const std::exception& error) {
+            throw Exception(*dataFile + ": " + error.what());
+        }
+    }
     return rest;
 }
 
