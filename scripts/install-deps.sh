@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libgl-dev libx11-dev libxtst-dev libxext-dev libxdamage-dev
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth x11-utils x11-xserver-utils xserver-xorg-video-dummy xdotool imagemagick
-  xscreensaver
+  xscreensaver mate-screensaver dbus-daemon
   qt6-wayland sway grim wtype libwayland-dev
   python3 python3-pil
   locales
