@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git dpkg-dev desktop-file-utils libxml2-utils
+  lintian
   clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   libicu-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev nlohmann-json3-dev
