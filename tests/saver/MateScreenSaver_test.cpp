@@ -283,12 +283,15 @@ class MateScreenSaver : public ::testing::Test {
         std::vector<pid_t> modules;
         EXPECT_TRUE(WaitFor(
             [&] {
+                // Just after the exec its environment may not be readable yet.
                 modules = Modules();
-                return modules.size() == monitors.size();
+                return modules.size() == monitors.size() &&
+                       std::all_of(modules.begin(), modules.end(),
+                                   [&](pid_t m) { return HostOf(m) != 0; });
             },
             30000))
             << "the daemon runs " << modules.size() << " diradev for " << monitors.size()
-            << " monitors";
+            << " monitors, each with the window in XSCREENSAVER_WINDOW";
         if (modules.size() != monitors.size())
             return {};
         std::set<Window> hosts;
@@ -383,7 +386,7 @@ TEST_F(MateScreenSaver, ThePreferencesPreviewShowsTheWholeCardUntilClosed) {
     ASSERT_TRUE(WaitFor(
         [&] {
             modules = ModulesOf(preferences.Pid());
-            return modules.size() == 1;
+            return modules.size() == 1 && HostOf(modules[0]) != 0;
         },
         30000))
         << "the preferences program did not preview diradev:\n"
