@@ -1,8 +1,8 @@
 // The README's recipe for sway, run as a user would: swayidle started by
 // sway's exec with the recipe's options and a short timeout, the saver found
 // by name on the session's PATH. The idle daemon starts the saver, input ends
-// it, the next idle period starts it again, and stopping the daemon leaves
-// nothing behind.
+// it, the next idle period starts it again, a locker's later timeout comes
+// while the saver runs, and stopping the daemon leaves nothing behind.
 #include "WaylandTestSupport.h"
 
 #include <atomic>
@@ -125,7 +125,7 @@ class SaverUnderSwayidle : public ::testing::Test {
                                                 " timeout " + std::to_string(kIdleSeconds) + " ");
         ASSERT_NE(recipe.find(" timeout " + std::to_string(kIdleSeconds) + " "), std::string::npos)
             << "no swayidle line with a timeout of 300 s in the README: " << recipe;
-        ASSERT_TRUE(m_sway->Command(recipe)) << recipe;
+        ASSERT_TRUE(m_sway->Command(recipe + m_more)) << recipe + m_more;
         ASSERT_TRUE(WaitFor([&] { return !Of(kSwayidle).empty(); }, 20000))
             << "swayidle did not start";
     }
@@ -241,6 +241,8 @@ class SaverUnderSwayidle : public ::testing::Test {
     }
 
     ScratchFolder m_tmp;
+    // What the user adds to the line.
+    std::string m_more;
     std::unique_ptr<TSway> m_sway;
     TChild m_keyboard;
     std::string m_marker;
@@ -317,6 +319,24 @@ TEST_F(SaverUnderSwayidle, TheEndOfTheSessionEndsTheRun) {
     m_sway.reset();
     EXPECT_TRUE(WaitFor([&] { return ProcessesWith(m_marker).empty(); }, 10000))
         << "processes of the session are left";
+}
+
+// A locker with a later timeout, as the README suggests; `touch` stands in
+// for it.
+class SaverUnderSwayidleAndLocker : public SaverUnderSwayidle {
+  protected:
+    SaverUnderSwayidleAndLocker() {
+        m_more = " timeout " + std::to_string(2 * kIdleSeconds) + " 'touch " + Locked() + "'";
+    }
+    std::string Locked() const { return m_tmp / "locked"; }
+};
+
+TEST_F(SaverUnderSwayidleAndLocker, TheLockerComesAtItsTimeWhileTheSaverRuns) {
+    pid_t saver = WaitForRun();
+    ASSERT_GT(saver, 0);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(Locked()); }, 20000))
+        << "the later timeout waits for the saver's end";
+    EXPECT_EQ(Savers(), std::vector<pid_t>{saver});
 }
 
 // The man page gives the same line, in its own escapes.

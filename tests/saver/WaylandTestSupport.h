@@ -150,13 +150,16 @@ class TSway {
                                                   {"WLR_RENDERER", "pixman"}};
         // The compositor's own folders and backend stay as they are.
         env.insert(session.begin(), session.end());
+        // Nothing of the test runner's session reaches the programs sway
+        // starts, its Qt platform (QT_QPA_PLATFORM) included.
         std::vector<std::string> unset = {"DISPLAY",
                                           "WAYLAND_DISPLAY",
                                           "SWAYSOCK",
                                           "I3SOCK",
                                           "DBUS_SESSION_BUS_ADDRESS",
                                           "XDG_SESSION_TYPE",
-                                          "XDG_CURRENT_DESKTOP"};
+                                          "XDG_CURRENT_DESKTOP",
+                                          "QT_QPA_PLATFORM"};
         if (host) {
             env["WLR_BACKENDS"] = "wayland";
             env["WAYLAND_DISPLAY"] = host->Socket();
