@@ -3,6 +3,7 @@
 #include "game/GameStartup.h"
 #include "game/GlobalSingletons.h"
 #include "platform/Files.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/gui/CrashReporter.h"
 #include "platform/gui/EmbeddedWindow.h"
 #include "platform/gui/Forms.h"
@@ -60,6 +61,9 @@ int SaverMain(int argc, char** argv) {
         return 1;
     }
     ApplyWindowSystem(windows);
+    // MATE's screen saver hands its display modules no XDG_RUNTIME_DIR; the
+    // session's folder is the one every other run of the user's sees.
+    RestoreRuntimeFolder();
     bool embedded = command.Host != 0;
     if (command.SingleInstance())
         CheckSingleInstance();

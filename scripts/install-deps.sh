@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git dpkg-dev desktop-file-utils libxml2-utils
+  lintian
   clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   libicu-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev libx11-dev libxtst-dev libxext-dev libxdamage-dev
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth x11-utils x11-xserver-utils xserver-xorg-video-dummy xdotool imagemagick
-  xscreensaver
+  xscreensaver mate-screensaver dbus-daemon
   qt6-wayland sway grim wtype libwayland-dev
   python3 python3-pil
   locales

@@ -189,7 +189,7 @@ TEST_F(NamedMutexTest, OnlyAPrivateFolderOfTheUsersOwnIsUsed) {
         {"a link to a private folder",
          [&] {
              mkdir(elsewhere.c_str(), 0700);
-             symlink(elsewhere.c_str(), folder.c_str());
+             EXPECT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
          }},
         {"a file", [&] { test::WriteText(folder, "x"); }},
         {"a FIFO", [&] { mkfifo(folder.c_str(), 0600); }},

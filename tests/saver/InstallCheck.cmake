@@ -1,13 +1,15 @@
-# Installs the build into a scratch prefix and checks that the saver, its
-# man page, its XScreenSaver settings description, the screen savers' entry
-# and the display modules' link land where the front ends look.
+# Installs the build into a scratch prefix and checks that the programs,
+# their man pages, the copyright file and changelog, the XScreenSaver
+# settings description, the screen savers' entry and the display modules'
+# link land where the front ends look.
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${output}")
 endif()
-foreach(f bin/diradev bin/diradev-tool share/man/man6/diradev.6
+foreach(f bin/diradev bin/diradev-tool share/man/man6/diradev.6 share/man/man1/diradev-tool.1
+          share/doc/diradev/copyright share/doc/diradev/changelog
           share/xscreensaver/config/diradev.xml
           share/applications/screensavers/diradev.desktop)
   if(NOT EXISTS "${WORK_DIR}/${f}" OR IS_SYMLINK "${WORK_DIR}/${f}")
@@ -28,6 +30,7 @@ endif()
 file(READ "${BUILD_DIR}/install_manifest.txt" manifest)
 string(APPEND manifest "\n")
 foreach(f bin/diradev bin/diradev-tool libexec/xscreensaver/diradev share/man/man6/diradev.6
+          share/man/man1/diradev-tool.1 share/doc/diradev/copyright share/doc/diradev/changelog
           share/xscreensaver/config/diradev.xml share/applications/screensavers/diradev.desktop)
   string(FIND "${manifest}" "${WORK_DIR}/${f}\n" at)
   if(at EQUAL -1)

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
@@ -91,21 +92,36 @@ class SaverPackage : public ::testing::Test {
 TEST_F(SaverPackage, HoldsEveryFileUnderUsrWithTheDependenciesOfItsBinaries) {
     std::optional<std::string> list = Output({"/usr/bin/dpkg-deb", "-c", Deb()}, Log());
     ASSERT_TRUE(list);
-    std::set<std::string> files;
+    // Each entry by its path, with its mode and owner.
+    std::map<std::string, std::string> entries;
     std::istringstream lines(*list);
     for (std::string line; std::getline(lines, line);) {
         auto dot = line.find(" ./");
         if (dot != std::string::npos)
-            files.insert(line.substr(dot + 2));
+            entries[line.substr(dot + 2)] = line.substr(0, line.find(' ', line.find(' ') + 1));
     }
-    for (const char* file :
-         {"/usr/bin/diradev", "/usr/bin/diradev-tool",
-          "/usr/libexec/xscreensaver/diradev -> ../../bin/diradev",
-          "/usr/share/xscreensaver/config/diradev.xml",
-          "/usr/share/applications/screensavers/diradev.desktop", "/usr/share/man/man6/diradev.6"})
-        EXPECT_TRUE(files.count(file)) << file << " is not in the package:\n" << *list;
-    for (const std::string& file : files)
+    // What is installed and nothing else; the programs runnable, everything
+    // else only readable, all of it root's.
+    const std::map<std::string, std::string> installed = {
+        {"/usr/bin/diradev", "-rwxr-xr-x"},
+        {"/usr/bin/diradev-tool", "-rwxr-xr-x"},
+        {"/usr/libexec/xscreensaver/diradev -> ../../bin/diradev", "lrwxrwxrwx"},
+        {"/usr/share/xscreensaver/config/diradev.xml", "-rw-r--r--"},
+        {"/usr/share/applications/screensavers/diradev.desktop", "-rw-r--r--"},
+        {"/usr/share/man/man6/diradev.6.gz", "-rw-r--r--"},
+        {"/usr/share/man/man1/diradev-tool.1.gz", "-rw-r--r--"},
+        {"/usr/share/doc/diradev/copyright", "-rw-r--r--"},
+        {"/usr/share/doc/diradev/changelog.gz", "-rw-r--r--"}};
+    for (const auto& [file, mode] : installed)
+        EXPECT_EQ(entries[file], mode + " root/root") << file << " in the package:\n" << *list;
+    for (const auto& [file, mode] : entries) {
         EXPECT_EQ(file.rfind("/usr/", 0), 0u) << file << " lies outside /usr";
+        if (file.back() == '/') {
+            EXPECT_EQ(mode, "drwxr-xr-x root/root") << file;
+        } else {
+            EXPECT_TRUE(installed.count(file)) << file << " should not be in the package";
+        }
+    }
 
     // The link leads to the program inside the unpacked tree too.
     EXPECT_TRUE(fs::is_regular_file(Root() + "/usr/libexec/xscreensaver/diradev"));
@@ -121,6 +137,59 @@ TEST_F(SaverPackage, HoldsEveryFileUnderUsrWithTheDependenciesOfItsBinaries) {
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libjpeg62-turbo", "libicu",
                                 "libx11-6", "fonts-liberation", "fonts-dejavu-core"})
         EXPECT_NE(depends->find(package), std::string::npos) << package << " in " << *depends;
+}
+
+// What Debian asks of every package, as its own checker lintian sees it: no
+// error and no warning; and in a hardened build none of the hardening notes
+// either, which lintian gives only as information.
+TEST_F(SaverPackage, PassesLintian) {
+    const char* lintian = "/usr/bin/lintian";
+    if (access(lintian, X_OK) != 0)
+        GTEST_SKIP() << "no " << lintian << " (Debian package lintian)";
+    TChild run({lintian, "--pedantic", "--display-info", "--fail-on", "error,warning", Deb()}, {},
+               {}, Log());
+    std::optional<int> status = run.Wait(300000);
+    const std::string report = ReadText(Log());
+    EXPECT_EQ(status, std::optional<int>(0)) << report;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
+        if (DIRADEV_HARDENED) {
+            EXPECT_EQ(line.find(" hardening-"), std::string::npos) << line;
+        }
+    }
+}
+
+// The copyright file in Debian's machine-readable form, and a changelog whose
+// latest entry is the package's version, compressed without a name or a time
+// so that the same source gives the same bytes.
+TEST_F(SaverPackage, CarriesItsCopyrightAndTheChangelogOfItsVersion) {
+    const std::string doc = Root() + "/usr/share/doc/diradev";
+    const std::string copyright = ReadText(doc + "/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n",
+                              0),
+              0u)
+        << copyright;
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: "), std::string::npos) << copyright;
+    EXPECT_NE(copyright.find("\nLicense: "), std::string::npos) << copyright;
+
+    const std::string gz = ReadText(doc + "/changelog.gz");
+    ASSERT_GE(gz.size(), 10u);
+    EXPECT_EQ(gz.substr(0, 3), std::string("\x1f\x8b\x08", 3));
+    EXPECT_EQ(gz[3] & 0x08, 0) << "the original file name is kept";
+    EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "a time stamp is kept";
+    EXPECT_EQ(gz[8], '\x02') << "not compressed at the highest level";
+
+    std::optional<std::string> version =
+        Output({"/usr/bin/dpkg-deb", "-f", Deb(), "Version"}, Log());
+    ASSERT_TRUE(version);
+    std::optional<std::string> changelog =
+        Output({"/bin/gzip", "-dc", doc + "/changelog.gz"}, Log());
+    ASSERT_TRUE(changelog);
+    EXPECT_EQ(changelog->rfind("diradev (" + version->substr(0, version->find('\n')) + ") ", 0), 0u)
+        << *changelog;
 }
 
 TEST_F(SaverPackage, TheScreenSaverEntryRunsTheDisplayModule) {

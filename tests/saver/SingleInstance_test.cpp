@@ -103,7 +103,8 @@ TEST_F(SingleInstanceTest, AnotherUserCannotStopTheSaverThroughTheTemporaryFolde
         {"a link",
          [&](const std::string& at) {
              mkdir(trap.c_str(), 0777);
-             symlink(trap.c_str(), at.c_str());
+             if (symlink(trap.c_str(), at.c_str()) != 0)
+                 _exit(1);
          }},
         {"a folder", [](const std::string& at) { mkdir(at.c_str(), 0777); }},
         {"a private folder", [](const std::string& at) { mkdir(at.c_str(), 0700); }},
