@@ -128,8 +128,10 @@ class TSway {
     // Starts the compositor; throws std::runtime_error with the reason when
     // it does not come up. Inside `host` it runs nested, its outputs WL-1
     // and WL-2 windows of the host that can be closed, which the headless
-    // backend's outputs cannot.
-    explicit TSway(TSway* host = nullptr) : m_dir("diradev-sway"), m_nested(host != nullptr) {
+    // backend's outputs cannot. `session` is added to the environment it
+    // hands the programs it starts (its exec command), as a login's would be.
+    explicit TSway(TSway* host = nullptr, const std::map<std::string, std::string>& session = {})
+        : m_dir("diradev-sway"), m_nested(host != nullptr) {
         std::string why;
         std::optional<TUser> user = UnprivilegedUser(why);
         if (!user)
@@ -146,13 +148,18 @@ class TSway {
                                                   {"WLR_BACKENDS", "headless"},
                                                   {"WLR_LIBINPUT_NO_DEVICES", "1"},
                                                   {"WLR_RENDERER", "pixman"}};
+        // The compositor's own folders and backend stay as they are.
+        env.insert(session.begin(), session.end());
+        // Nothing of the test runner's session reaches the programs sway
+        // starts, its Qt platform (QT_QPA_PLATFORM) included.
         std::vector<std::string> unset = {"DISPLAY",
                                           "WAYLAND_DISPLAY",
                                           "SWAYSOCK",
                                           "I3SOCK",
                                           "DBUS_SESSION_BUS_ADDRESS",
                                           "XDG_SESSION_TYPE",
-                                          "XDG_CURRENT_DESKTOP"};
+                                          "XDG_CURRENT_DESKTOP",
+                                          "QT_QPA_PLATFORM"};
         if (host) {
             env["WLR_BACKENDS"] = "wayland";
             env["WAYLAND_DISPLAY"] = host->Socket();
@@ -190,6 +197,11 @@ class TSway {
     // The name of output 1 or 2 (1 is the primary one).
     std::string Output(int number) const {
         return (m_nested ? "WL-" : "HEADLESS-") + std::to_string(number);
+    }
+    // Its home and runtime folder, the user's: the programs it starts keep
+    // their files there.
+    const std::string& Folder() const {
+        return m_dir.Path();
     }
     // The compositor's socket by its full path: WAYLAND_DISPLAY for clients.
     const std::string& Socket() const {

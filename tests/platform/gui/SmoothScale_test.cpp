@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 
 using namespace diradev;
@@ -102,6 +105,72 @@ TEST(SmoothScale, AveragesWithAlphaAndKeepsTheFormat) {
     EXPECT_GE(qRed(p), 254);
     QImage indexed = Filled(4, 4, qRgb(1, 2, 3)).convertToFormat(QImage::Format_Indexed8);
     EXPECT_EQ(ScaleSmooth(indexed, QSize(2, 2)).format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+// The exact weighted mean of the source pixels under each target pixel,
+// channel by channel in double precision, of a premultiplied picture.
+std::array<double, 4> ExactMean(const QImage& src, int x, int y, QSize size) {
+    const double fx = double(src.width()) / size.width(), fy = double(src.height()) / size.height();
+    const double x0 = x * fx, x1 = std::min<double>(src.width(), (x + 1) * fx);
+    const double y0 = y * fy, y1 = std::min<double>(src.height(), (y + 1) * fy);
+    std::array<double, 4> sum{};
+    for (int sy = int(y0); sy < src.height() && sy < y1; ++sy)
+        for (int sx = int(x0); sx < src.width() && sx < x1; ++sx) {
+            const double w = (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0)) *
+                             (std::min<double>(sy + 1, y1) - std::max<double>(sy, y0));
+            const QRgb p = reinterpret_cast<const QRgb*>(src.constScanLine(sy))[sx];
+            sum[0] += w * qRed(p);
+            sum[1] += w * qGreen(p);
+            sum[2] += w * qBlue(p);
+            sum[3] += w * qAlpha(p);
+        }
+    for (double& v : sum)
+        v /= (x1 - x0) * (y1 - y0);
+    return sum;
+}
+
+TEST(SmoothScale, EveryChannelOfEveryPixelIsTheRoundedMean) {
+    // Random pictures at the ratios a card meets (a little smaller, about
+    // half), upward, and widths that leave odd pixels at the end of a row.
+    struct Case {
+        QSize from, to;
+        QImage::Format format;
+    } cases[] = {
+        {{508, 300}, {401, 237}, QImage::Format_RGB32},
+        {{97, 61}, {45, 30}, QImage::Format_RGB32},
+        {{37, 23}, {13, 9}, QImage::Format_ARGB32_Premultiplied},
+        {{64, 64}, {63, 17}, QImage::Format_ARGB32_Premultiplied},
+        {{11, 7}, {25, 14}, QImage::Format_ARGB32_Premultiplied},
+        {{9, 5}, {7, 3}, QImage::Format_RGB32},
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        QImage src(c.from, c.format);
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const int a = c.format == QImage::Format_RGB32 ? 255 : int(random() % 256);
+                // Premultiplied: no colour above its alpha.
+                reinterpret_cast<QRgb*>(src.scanLine(y))[x] = qRgba(
+                    int(random() % (a + 1)), int(random() % (a + 1)), int(random() % (a + 1)), a);
+            }
+        const QImage out = ScaleSmooth(src, c.to);
+        ASSERT_EQ(out.size(), c.to);
+        ASSERT_EQ(out.format(), c.format);
+        double worst = 0;
+        for (int y = 0; y < c.to.height(); ++y)
+            for (int x = 0; x < c.to.width(); ++x) {
+                const QRgb p = reinterpret_cast<const QRgb*>(out.constScanLine(y))[x];
+                const std::array<double, 4> mean = ExactMean(src, x, y, c.to);
+                const int got[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+                for (int k = 0; k < 4; ++k)
+                    worst = std::max(worst, std::abs(got[k] - mean[k]));
+                ASSERT_LE(std::max({got[0], got[1], got[2]}), got[3]) << x << "," << y;
+            }
+        // Rounded to the nearest level; float sums of a few products stray
+        // from the exact mean by far less than the margin.
+        EXPECT_LE(worst, 0.501) << c.from.width() << "x" << c.from.height() << " to "
+                                << c.to.width() << "x" << c.to.height();
+    }
 }
 
 TEST(SmoothScale, NothingFromNothing) {
