@@ -83,6 +83,8 @@ class MateScreenSaver : public ::testing::Test {
   protected:
     // The tree, installed once for the tests of the program.
     static void SetUpTestSuite() {
+        s_skip.clear();
+        s_fail.clear();
         if (geteuid() != 0) {
             s_skip = "MATE's screen saver runs display modules only from its folders under "
                      "/usr; laying the installed tree over /usr needs root";
