@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -93,8 +94,7 @@ class MateScreenSaver : public ::testing::Test {
         for (const char* tool : {kDaemon, kCommand, kPreferences, kBus, kUnshare, kSetpriv})
             if (access(tool, X_OK) != 0) {
                 s_skip = std::string("no ") + tool +
-                         " (Debian packages mate-screensaver, "
-                         "dbus-daemon, util-linux)";
+                         " (Debian packages mate-screensaver, dbus-daemon, util-linux)";
                 return;
             }
         if (!TXServer::Available()) {
@@ -108,7 +108,7 @@ class MateScreenSaver : public ::testing::Test {
             return;
         }
         s_user = *user;
-        s_folder = new ScratchFolder("diradev-mate");
+        s_folder = std::make_unique<ScratchFolder>("diradev-mate");
         chmod(s_folder->Path().c_str(), 0755);
         s_root = *s_folder / "root";
         const std::string log = *s_folder / "install.log";
@@ -131,10 +131,7 @@ class MateScreenSaver : public ::testing::Test {
             s_skip =
                 "cannot lay the installed tree over /usr in a mount namespace:\n" + ReadText(log);
     }
-    static void TearDownTestSuite() {
-        delete s_folder;
-        s_folder = nullptr;
-    }
+    static void TearDownTestSuite() { s_folder.reset(); }
 
     void SetUp() override {
         if (!s_fail.empty())
@@ -336,7 +333,7 @@ class MateScreenSaver : public ::testing::Test {
 
     static inline std::string s_skip, s_fail, s_root;
     static inline TUser s_user;
-    static inline ScratchFolder* s_folder = nullptr;
+    static inline std::unique_ptr<ScratchFolder> s_folder;
 
     std::unique_ptr<TXServer> m_x;
     std::optional<ScratchFolder> m_home;
