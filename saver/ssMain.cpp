@@ -164,10 +164,7 @@ TScrnFrm::TScrnFrm(TComponent* owner) : TForm(owner) {
     FormCreate(*this);
 }
 
-TScrnFrm::~TScrnFrm() {
-    for (auto& cover : m_covers)
-        delete cover.data();
-}
+TScrnFrm::~TScrnFrm() = default;
 
 bool TScrnFrm::Embedded() const {
     return SaverMode == smRun && HostWindow != 0;
@@ -467,8 +464,11 @@ void TScrnFrm::CoverScreens() {
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == primary)
             continue;
-        auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                               Qt::X11BypassWindowManagerHint);
+        QWidget* cover =
+            m_covers
+                .emplace_back(std::make_unique<QWidget>(
+                    nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint))
+                .get();
         cover->setAttribute(Qt::WA_DeleteOnClose, false);
         QPalette palette = cover->palette();
         palette.setColor(QPalette::Window, Qt::black);
@@ -477,13 +477,10 @@ void TScrnFrm::CoverScreens() {
         cover->setGeometry(screen->geometry());
         FillBlackByServer(cover);
         cover->show();
-        m_covers.emplace_back(cover);
     }
 }
 
 void TScrnFrm::RemoveCovers() {
-    for (auto& cover : m_covers)
-        delete cover.data();
     m_covers.clear();
     m_outputCovers.reset();
 }

@@ -11,7 +11,6 @@
 #include "platform/gui/Forward.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
@@ -116,7 +115,7 @@ class TScrnFrm : public TForm {
     QSize m_hostSize;
     // The first figure is on show in the host window.
     bool m_pageShown = false;
-    std::vector<QPointer<QWidget>> m_covers;
+    std::vector<std::unique_ptr<QWidget>> m_covers;
     TCardPicture* m_picture = nullptr;
     std::weak_ptr<void> m_pictureAlive;
     TForm* m_shown = nullptr;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
@@ -42,7 +43,7 @@ class SaverPackage : public ::testing::Test {
                 s_why = std::string("no ") + tool + " (Debian package dpkg-dev)";
         if (!s_why.empty())
             return;
-        s_folder = new ScratchFolder("diradev-package");
+        s_folder = std::make_unique<ScratchFolder>("diradev-package");
         const std::string out = *s_folder / "out";
         const std::string log = *s_folder / "cpack.log";
         {
@@ -71,10 +72,7 @@ class SaverPackage : public ::testing::Test {
         // Readable by the user that runs the settings program.
         chmod(s_folder->Path().c_str(), 0755);
     }
-    static void TearDownTestSuite() {
-        delete s_folder;
-        s_folder = nullptr;
-    }
+    static void TearDownTestSuite() { s_folder.reset(); }
     void SetUp() override {
         if (!s_why.empty())
             FAIL() << s_why;
@@ -85,7 +83,7 @@ class SaverPackage : public ::testing::Test {
     std::string Log() const { return m_tmp / "out.log"; }
 
     static inline std::string s_why, s_deb, s_root;
-    static inline ScratchFolder* s_folder = nullptr;
+    static inline std::unique_ptr<ScratchFolder> s_folder;
     ScratchFolder m_tmp;
 };
 
