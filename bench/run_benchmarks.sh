@@ -9,7 +9,8 @@
 # Google Benchmark; start-up, CPU and memory of the saver on Xvfb (through
 # bench/saver_measure.py). Set DIRADEV_BENCH_QUICK=1 to skip the 100x count
 # (the slowest step, a few minutes under callgrind), DIRADEV_BENCH_PARTS=saver
-# or master to run only one half.
+# or master to run only one half, and DIRADEV_BENCH_STEPS (see below) to pick
+# steps of the saver half.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
@@ -88,6 +89,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 minimum() { sort -n | head -1; }
 stats() { local v; v=$(cat); printf '%s/%s' "$(minimum <<<"$v")" "$(median <<<"$v")"; }
 col() { awk -v c="$1" '{ print $c }'; }
+# DIRADEV_BENCH_STEPS picks steps of the saver half (all by default):
+# page livepage first render cpu memory.
+steps=" ${DIRADEV_BENCH_STEPS:-page livepage first render cpu memory} "
+step() { [[ $steps == *" $1 "* ]]; }
 measure=bench/saver_measure.py
 exe=$(realpath "$build/saver/diradev")
 peer=$(realpath "$build/bench/minimal_qt")
@@ -106,16 +111,18 @@ cg() { # what times -> instructions per call
 }
 below() { awk -v r="$1" 'BEGIN { print (r <= 1) ? "met" : "NOT met" }'; }
 jpeg=$(cg jpeg 5 jpeg)
-warm=$(cg page 20 page)
-cold=$(cg cold 50 page)
 printf '%-52s %12s\n' "background decode, instructions" "$jpeg"
-for side in warm cold; do
-  v=${!side}
-  r=$(ratio "$v" "$jpeg")
-  printf '%-52s %12s  ratio %s <= 1 %s\n' "page, $side (benchmark), instructions" "$v" "$r" "$(below "$r")"
-done
-"$build/bench/CardPage_bench" --benchmark_min_time=0.5 2>/dev/null |
-  awk '/^BM_/ {printf "  %-30s %12s %s (cpu %s %s)\n", $1, $2, $3, $4, $5}'
+if step page; then
+  warm=$(cg page 20 page)
+  cold=$(cg cold 50 page)
+  for side in warm cold; do
+    v=${!side}
+    r=$(ratio "$v" "$jpeg")
+    printf '%-52s %12s  ratio %s <= 1 %s\n' "page, $side (benchmark), instructions" "$v" "$r" "$(below "$r")"
+  done
+  "$build/bench/CardPage_bench" --benchmark_min_time=0.5 2>/dev/null |
+    awk '/^BM_/ {printf "  %-30s %12s %s (cpu %s %s)\n", $1, $2, $3, $4, $5}'
+fi
 
 export DIRADEV_BENCH_BIN=$(realpath "$build/bench")
 # DIRADEV_BENCH_PAIRS interleaved runs of each pair (10 by default), on each
@@ -146,31 +153,38 @@ against_peer() {
   done
 }
 
-# The page in the running saver on Xvfb: callgrind's count of the page timer's
-# handler and the paint after it (a page every 500 ms, median of 3 runs), and
-# the CPU time a page costs, from the saver's CPU with a page every 250 ms
-# less its CPU with no page (median of 5 interleaved pairs of 20 s).
-echo
-echo "== one page in the running saver (1280x1024) =="
-live_file=$(mktemp -p "$out")
-for _ in 1 2 3; do
-  /usr/bin/python3 "$measure" livepages 20 "$exe" /s >>"$live_file"
-done
-live=$(col 1 <"$live_file" | median)
-r=$(ratio "$live" "$jpeg")
-printf '  %-50s %12s  ratio %s <= 1 %s\n' "page, live, instructions (median of 3)" "$live" "$r" "$(below "$r")"
-page_file=$(mktemp -p "$out")
-for _ in 1 2 3 4 5; do
-  busy=$(/usr/bin/python3 "$measure" --env DIRADEV_PAGE_INTERVAL_MS=250 cpu 20 "$exe" /s | col 1)
-  idle=$(/usr/bin/python3 "$measure" cpu 20 "$exe" --page-seconds 120 /s | col 1)
-  # Percent of a core over 20 s at four pages a second: 80 pages.
-  awk -v b="$busy" -v i="$idle" 'BEGIN { printf "%.3f\n", (b - i) / 100 * 20 / 80 * 1000 }' >>"$page_file"
-done
-printf '  %-50s %12s\n' "page, live, CPU ms (min/median of 5)" "$(stats <"$page_file")"
-"$build/bench/CardPage_bench" --benchmark_filter=BM_DecodeCardBackground --benchmark_min_time=0.5 \
-  2>/dev/null | awk '/^BM_/ {printf "  %-50s %12s %s\n", "background decode, wall time", $2, $3}'
+# The page in the running saver on Xvfb, at each screen size (a card taller
+# than the screen is shrunk to fit, once a page): callgrind's count of the
+# page timer's handler and the paint after it (a page every 500 ms, median of
+# 3 runs), and the CPU time a page costs, from the saver's CPU with a page
+# every 250 ms less its CPU with no page (median of 5 interleaved pairs of
+# 20 s).
+if step livepage; then
+  for screen in $screens; do
+    echo
+    echo "== $screen: one page in the running saver =="
+    live_file=$(mktemp -p "$out")
+    for _ in 1 2 3; do
+      /usr/bin/python3 "$measure" --screen "$screen" livepages 20 "$exe" /s >>"$live_file"
+    done
+    live=$(col 1 <"$live_file" | median)
+    r=$(ratio "$live" "$jpeg")
+    printf '  %-50s %12s  ratio %s <= 1 %s\n' "page, live, instructions (median of 3)" "$live" "$r" "$(below "$r")"
+    page_file=$(mktemp -p "$out")
+    for _ in 1 2 3 4 5; do
+      busy=$(/usr/bin/python3 "$measure" --screen "$screen" --env DIRADEV_PAGE_INTERVAL_MS=250 cpu 20 "$exe" /s | col 1)
+      idle=$(/usr/bin/python3 "$measure" --screen "$screen" cpu 20 "$exe" --page-seconds 120 /s | col 1)
+      # Percent of a core over 20 s at four pages a second: 80 pages.
+      awk -v b="$busy" -v i="$idle" 'BEGIN { printf "%.3f\n", (b - i) / 100 * 20 / 80 * 1000 }' >>"$page_file"
+    done
+    printf '  %-50s %12s\n' "page, live, CPU ms (min/median of 5)" "$(stats <"$page_file")"
+  done
+  "$build/bench/CardPage_bench" --benchmark_filter=BM_DecodeCardBackground --benchmark_min_time=0.5 \
+    2>/dev/null | awk '/^BM_/ {printf "  %-50s %12s %s\n", "background decode, wall time", $2, $3}'
+fi
 
 for screen in $screens; do
+  step first || break
   echo
   echo "== $screen: start to first card, against a Qt program showing one window =="
   saver_args=(--screen "$screen" first "$exe" /s)
@@ -181,12 +195,14 @@ done
 # image and writes a PNG (it pays for fontconfig too), both under the same
 # Qt platform: offscreen (how the tool runs by default) and on Xvfb.
 for platform in offscreen xcb; do
+  step render || break
   render_args=(exit "$platform" "$tool" render D001 card.png)
   text_args=(exit "$platform" "$peer" --png text.png)
   against_peer "render tool ($platform)" 1.5 1.5 1.5 render_args text_args
 done
 
 for screen in $screens; do
+  step cpu || break
   echo
   echo "== $screen: the running saver against the bare Xlib loop, same run =="
   own_file=$(mktemp -p "$out") floor_file=$(mktemp -p "$out")
@@ -205,12 +221,15 @@ for screen in $screens; do
     "$(awk -v d="$d" 'BEGIN { print (d <= 0.1) ? "met" : "NOT met" }')"
 done
 
-echo
-echo "== resident memory after 5 and after 60 pages (500 ms pages), median of 5 =="
-grow_file=$(mktemp -p "$out")
-for _ in 1 2 3 4 5; do
-  read -r p5 p60 < <(/usr/bin/python3 "$measure" pages 500 "$exe" /s)
-  awk -v a="$p60" -v b="$p5" 'BEGIN { printf "%.2f\n", 100 * (a - b) / b }' >>"$grow_file"
+for screen in $screens; do
+  step memory || break
+  echo
+  echo "== $screen: resident memory after 5 and after 60 pages (500 ms pages), 5 runs =="
+  grow_file=$(mktemp -p "$out")
+  for _ in 1 2 3 4 5; do
+    read -r p5 p60 < <(/usr/bin/python3 "$measure" --screen "$screen" pages 500 "$exe" /s)
+    awk -v a="$p60" -v b="$p5" 'BEGIN { printf "%.2f\n", 100 * (a - b) / b }' >>"$grow_file"
+  done
+  r=$(median <"$grow_file")
+  printf '%-40s %10s %10s %8s\n' "  growth, % (min/median)" "$(stats <"$grow_file")" "<= 2" "$(verdict "$r" 2)"
 done
-r=$(median <"$grow_file")
-printf '%-40s %10s %10s %8s\n' "  growth, % (min/median)" "$(stats <"$grow_file")" "<= 2" "$(verdict "$r" 2)"
