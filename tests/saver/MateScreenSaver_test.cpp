@@ -10,8 +10,10 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UnprivilegedUser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -24,6 +26,7 @@ namespace fs = std::filesystem;
 
 const char* const kDaemon = "/usr/bin/mate-screensaver";
 const char* const kCommand = "/usr/bin/mate-screensaver-command";
+const char* const kPreferences = "/usr/bin/mate-screensaver-preferences";
 const char* const kBus = "/usr/bin/dbus-daemon";
 const char* const kUnshare = "/usr/bin/unshare";
 const char* const kSetpriv = "/usr/bin/setpriv";
@@ -81,16 +84,17 @@ class MateScreenSaver : public ::testing::Test {
   protected:
     // The tree, installed once for the tests of the program.
     static void SetUpTestSuite() {
+        s_skip.clear();
+        s_fail.clear();
         if (geteuid() != 0) {
             s_skip = "MATE's screen saver runs display modules only from its folders under "
                      "/usr; laying the installed tree over /usr needs root";
             return;
         }
-        for (const char* tool : {kDaemon, kCommand, kBus, kUnshare, kSetpriv})
+        for (const char* tool : {kDaemon, kCommand, kPreferences, kBus, kUnshare, kSetpriv})
             if (access(tool, X_OK) != 0) {
                 s_skip = std::string("no ") + tool +
-                         " (Debian packages mate-screensaver, "
-                         "dbus-daemon, util-linux)";
+                         " (Debian packages mate-screensaver, dbus-daemon, util-linux)";
                 return;
             }
         if (!TXServer::Available()) {
@@ -104,7 +108,7 @@ class MateScreenSaver : public ::testing::Test {
             return;
         }
         s_user = *user;
-        s_folder = new ScratchFolder("diradev-mate");
+        s_folder = std::make_unique<ScratchFolder>("diradev-mate");
         chmod(s_folder->Path().c_str(), 0755);
         s_root = *s_folder / "root";
         const std::string log = *s_folder / "install.log";
@@ -127,10 +131,7 @@ class MateScreenSaver : public ::testing::Test {
             s_skip =
                 "cannot lay the installed tree over /usr in a mount namespace:\n" + ReadText(log);
     }
-    static void TearDownTestSuite() {
-        delete s_folder;
-        s_folder = nullptr;
-    }
+    static void TearDownTestSuite() { s_folder.reset(); }
 
     void SetUp() override {
         if (!s_fail.empty())
@@ -140,7 +141,7 @@ class MateScreenSaver : public ::testing::Test {
         m_home.emplace("diradev-mate-home");
         const std::string home = m_home->Path();
         fs::create_directories(home + "/config/glib-2.0/settings");
-        std::ofstream(home + "/config/glib-2.0/settings/keyfile") << kSettings;
+        std::ofstream(home + "/config/glib-2.0/settings/keyfile") << Settings();
         // A session bus of the test's own that starts no services: a command
         // sent before the daemon is up fails instead of starting another one.
         m_bus = home + "/bus";
@@ -195,6 +196,9 @@ class MateScreenSaver : public ::testing::Test {
         m_home.reset();
     }
 
+    // The daemon's settings file.
+    virtual std::string Settings() const { return kSettings; }
+
     // The X server the daemon runs on: one screen of Xvfb.
     virtual std::unique_ptr<TXServer> MakeServer(std::string&) {
         return std::make_unique<TXServer>();
@@ -202,7 +206,8 @@ class MateScreenSaver : public ::testing::Test {
 
     std::string DaemonLog() const { return *m_home / "daemon.log"; }
 
-    void StartDaemon() {
+    // Starts the program as the user where the installed tree lies over /usr.
+    TChild StartOverInstalled(const std::vector<std::string>& program, const std::string& log) {
         std::vector<std::string> argv = {kUnshare,
                                          "--mount",
                                          "--propagation",
@@ -214,9 +219,13 @@ class MateScreenSaver : public ::testing::Test {
                                          s_root,
                                          std::to_string(s_user.uid),
                                          std::to_string(s_user.gid)};
-        for (const std::string& a : AsUser(s_user, {kDaemon, "--no-daemon", "--debug"}))
+        for (const std::string& a : AsUser(s_user, program))
             argv.push_back(a);
-        m_daemon = TChild(argv, m_env, kUnset, DaemonLog());
+        return TChild(argv, m_env, kUnset, log);
+    }
+
+    void StartDaemon() {
+        m_daemon = StartOverInstalled({kDaemon, "--no-daemon", "--debug"}, DaemonLog());
         ASSERT_TRUE(WaitFor([&] { return Command("--query") == 0; }, 30000, 250))
             << "the daemon did not come up";
     }
@@ -230,11 +239,12 @@ class MateScreenSaver : public ::testing::Test {
     }
     std::string CommandOutput() const { return ReadText(*m_home / "command.log"); }
 
-    // The display modules the daemon runs now.
-    std::vector<pid_t> Modules() {
+    // The display modules the daemon (or another program of MATE's) runs now.
+    std::vector<pid_t> Modules() { return ModulesOf(m_daemon.Pid()); }
+    std::vector<pid_t> ModulesOf(pid_t parent) {
         std::vector<pid_t> found;
         for (pid_t p : LiveProcessesOf(kInstalled))
-            if (ParentOf(p) == m_daemon.Pid()) {
+            if (ParentOf(p) == parent) {
                 found.push_back(p);
                 m_seen.insert(p);
             }
@@ -251,10 +261,11 @@ class MateScreenSaver : public ::testing::Test {
     // line, and whether the daemon saw one end.
     std::vector<std::string> ModuleOutput() const {
         std::vector<std::string> said;
-        const std::string mark = "command output: ";
+        // The lock dialog's output comes through a watch of its own.
+        const std::string watch = "[command_watch] gs-job.c", mark = "command output: ";
         for (const std::string& line : Lines(ReadText(DaemonLog()))) {
             auto at = line.find(mark);
-            if (at != std::string::npos &&
+            if (line.find(watch) != std::string::npos && at != std::string::npos &&
                 line.find_first_not_of(" \t\r", at + mark.size()) != std::string::npos)
                 said.push_back(line);
         }
@@ -271,12 +282,15 @@ class MateScreenSaver : public ::testing::Test {
         std::vector<pid_t> modules;
         EXPECT_TRUE(WaitFor(
             [&] {
+                // Just after the exec its environment may not be readable yet.
                 modules = Modules();
-                return modules.size() == monitors.size();
+                return modules.size() == monitors.size() &&
+                       std::all_of(modules.begin(), modules.end(),
+                                   [&](pid_t m) { return HostOf(m) != 0; });
             },
             30000))
             << "the daemon runs " << modules.size() << " diradev for " << monitors.size()
-            << " monitors";
+            << " monitors, each with the window in XSCREENSAVER_WINDOW";
         if (modules.size() != monitors.size())
             return {};
         std::set<Window> hosts;
@@ -319,7 +333,7 @@ class MateScreenSaver : public ::testing::Test {
 
     static inline std::string s_skip, s_fail, s_root;
     static inline TUser s_user;
-    static inline ScratchFolder* s_folder = nullptr;
+    static inline std::unique_ptr<ScratchFolder> s_folder;
 
     std::unique_ptr<TXServer> m_x;
     std::optional<ScratchFolder> m_home;
@@ -360,6 +374,128 @@ TEST_F(MateScreenSaver, AKeyPressEndsIt) {
     }
     EXPECT_TRUE(ended) << "diradev still runs after the key press";
     ExpectEnded(5000);
+}
+
+// The preferences program lists the themes and previews the chosen one in a
+// small window of its own (480x300, less than the card); closing it ends the
+// preview.
+TEST_F(MateScreenSaver, ThePreferencesPreviewShowsTheWholeCardUntilClosed) {
+    TChild preferences = StartOverInstalled({kPreferences}, *m_home / "preferences.log");
+    std::vector<pid_t> modules;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            modules = ModulesOf(preferences.Pid());
+            return modules.size() == 1 && HostOf(modules[0]) != 0;
+        },
+        30000))
+        << "the preferences program did not preview diradev:\n"
+        << ReadText(*m_home / "preferences.log");
+    const Window host = HostOf(modules[0]);
+    ASSERT_NE(host, 0u);
+    std::optional<Window> card = WaitForWindow(m_x->Dpy(), host, kCardName);
+    ASSERT_TRUE(card) << "no card in the preview";
+    const TRect h = WindowRect(m_x->Dpy(), host);
+    EXPECT_LT(h.w, 508) << "the preview is not smaller than the card";
+    for (int i = 0; i < 8; ++i) {
+        TRect c = WindowRect(m_x->Dpy(), *card);
+        EXPECT_GE(c.x, h.x) << "sample " << i;
+        EXPECT_GE(c.y, h.y) << "sample " << i;
+        EXPECT_LE(c.x + c.w, h.x + h.w) << "sample " << i;
+        EXPECT_LE(c.y + c.h, h.y + h.h) << "sample " << i;
+        Sleep(250);
+    }
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TShot shot = Screenshot(m_x->Dpy(), m_x->Root());
+            return shot.Count(h, IsLight) > h.w * h.h / 8;
+        },
+        30000))
+        << "no card drawn in the preview";
+
+    // Escape closes the dialog, which ends its preview before it goes.
+    std::optional<Window> dialog =
+        WaitForWindow(m_x->Dpy(), m_x->Root(), "Screensaver Preferences");
+    ASSERT_TRUE(dialog);
+    bool closed = false;
+    for (int attempt = 0; attempt < 20 && !closed; ++attempt) {
+        XSetInputFocus(m_x->Dpy(), *dialog, RevertToParent, CurrentTime);
+        PressKey(m_x->Dpy(), XK_Escape);
+        closed = preferences.Wait(1500).has_value();
+    }
+    EXPECT_TRUE(closed) << "the preferences program is still open";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            std::vector<pid_t> all = LiveProcessesOf(kInstalled);
+            return std::find(all.begin(), all.end(), modules[0]) == all.end();
+        },
+        5000))
+        << "the preview's diradev still runs";
+}
+
+// MATE locks by default: the first key press brings up the unlock dialog,
+// and the daemon stops its modules (SIGSTOP) while the dialog is up and lets
+// them go on (SIGCONT) when it goes.
+class MateScreenSaverLocked : public MateScreenSaver {
+  protected:
+    std::string Settings() const override {
+        std::string s = kSettings;
+        return s.replace(s.find("lock-enabled=false"), 18, "lock-enabled=true");
+    }
+};
+
+bool Stopped(pid_t pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
+
+TEST_F(MateScreenSaverLocked, TheCardWaitsBehindTheUnlockDialogAndGoesOnAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(StartDaemon());
+    std::vector<pid_t> modules = Blank({{0, 0, 1024, 768}});
+    ASSERT_EQ(modules.size(), 1u);
+    const pid_t module = modules[0];
+    bool stopped = false;
+    for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
+        PressKey(m_x->Dpy(), XK_Shift_L);
+        stopped = WaitFor([&] { return Stopped(module); }, 1500);
+    }
+    ASSERT_TRUE(stopped) << "no unlock dialog, or diradev runs on behind it";
+    Sleep(1000);
+    bool going = false;
+    for (int attempt = 0; attempt < 20 && !going; ++attempt) {
+        PressKey(m_x->Dpy(), XK_Escape);
+        going = WaitFor([&] { return !Stopped(module); }, 1500);
+    }
+    ASSERT_TRUE(going) << "the dialog did not go";
+
+    // The same run goes on: the card drifts again, on black.
+    EXPECT_EQ(Modules(), modules);
+    std::optional<Window> card = WaitForWindow(m_x->Dpy(), HostOf(module), kCardName);
+    ASSERT_TRUE(card);
+    const TRect before = WindowRect(m_x->Dpy(), *card);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TRect now = WindowRect(m_x->Dpy(), *card);
+            return now.x != before.x || now.y != before.y;
+        },
+        10000))
+        << "the card does not move";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            XGrabServer(m_x->Dpy());
+            TShot shot = Screenshot(m_x->Dpy(), m_x->Root());
+            std::optional<Window> shown = WaitForWindow(m_x->Dpy(), HostOf(module), kCardName, 0);
+            TRect c = shown ? WindowRect(m_x->Dpy(), *shown) : TRect{};
+            XUngrabServer(m_x->Dpy());
+            XSync(m_x->Dpy(), False);
+            auto lit = [](std::uint32_t p) { return p != 0; };
+            return shown && shot.Count(c, IsLight) > 508 * 357 / 2 &&
+                   shot.Count({0, 0, shot.w, shot.h}, lit) == shot.Count(c, lit);
+        },
+        10000))
+        << "not a card on black after the dialog";
+    for (const std::string& line : ModuleOutput())
+        ADD_FAILURE() << "diradev said: " << line;
 }
 
 // One module per monitor, each in the window over its monitor.
