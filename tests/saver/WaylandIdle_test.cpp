@@ -50,6 +50,7 @@ std::string ReadProcFile(const fs::path& file) {
 
 struct TProcess {
     pid_t pid;
+    pid_t parent;
     fs::path exe;
 };
 
@@ -68,11 +69,12 @@ std::vector<TProcess> ProcessesWith(const std::string& entry) {
             continue;
         std::string stat = ReadProcFile(dir.path() / "stat");
         auto close = stat.rfind(')');
-        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z')
+        if (close == std::string::npos || close + 4 >= stat.size() || stat[close + 2] == 'Z')
             continue;
         std::error_code linkError;
         fs::path exe = fs::read_symlink(dir.path() / "exe", linkError);
-        found.push_back({static_cast<pid_t>(std::stol(name)), exe});
+        found.push_back({static_cast<pid_t>(std::stol(name)),
+                         static_cast<pid_t>(std::atol(stat.c_str() + close + 4)), exe});
     }
     return found;
 }
@@ -148,7 +150,20 @@ class SaverUnderSwayidle : public ::testing::Test {
                 pids.push_back(p.pid);
         return pids;
     }
-    std::vector<pid_t> Savers() { return Of(m_saverExe); }
+    // The session's saver processes, less those a saver made itself (the
+    // leak checker of the sanitizers runs in a child at exit).
+    std::vector<pid_t> Savers() {
+        std::vector<TProcess> session = ProcessesWith(m_marker);
+        std::set<pid_t> savers;
+        for (const TProcess& p : session)
+            if (p.exe == m_saverExe)
+                savers.insert(p.pid);
+        std::vector<pid_t> started;
+        for (const TProcess& p : session)
+            if (p.exe == m_saverExe && !savers.count(p.parent))
+                started.push_back(p.pid);
+        return started;
+    }
     // Every saver process seen so far, short-lived ones included.
     std::set<pid_t> SaversSeen() {
         std::lock_guard<std::mutex> lock(m_seenLock);
