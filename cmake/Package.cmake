@@ -21,8 +21,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Floats the stat card of a figure of the miniatures game Brontar across a
 black screen and turns to another random figure at every page time. A
 display module for XScreenSaver (which Xfce sessions use too) and for MATE's
-screen saver, and a Windows-style screen saver with its switches (/s, /p,
-/c, /a). Also diradev-tool, which inspects the figure data and renders cards.")
+screen saver, a full-screen saver for Wayland idle daemons such as
+swayidle, and a Windows-style screen saver with its switches (/s, /p, /c,
+/a). Also diradev-tool, which inspects the figure data and renders cards.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
@@ -30,7 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 # Debian 12 has no screen saver of Xfce's own.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver | swayidle")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DebianTidy.cmake")
 set(CPACK_DIRADEV_STRIP "${CMAKE_STRIP}")
