@@ -32,10 +32,16 @@ cmake --build "$build" -j4 --target "${targets[@]}" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
+# callgrind counts each turn of a rep-prefixed string instruction as one
+# instruction, and glibc fills and copies large blocks with them, so a 1.4 MB
+# fill would count 1.4 M. These tunables make glibc use its vector loops
+# instead, whose count is what a processor runs.
+callgrind=(env GLIBC_TUNABLES=glibc.cpu.x86_rep_stosb_threshold=1099511627776:glibc.cpu.x86_rep_movsb_threshold=1099511627776 valgrind --tool=callgrind)
+
 # count SIDE SCALE TIMES -> instructions per run of masterlist_bench_SIDE
 count() {
   local side=$1 scale=$2 times=$3
-  valgrind --tool=callgrind --toggle-collect="masterlist_bench_$side" \
+  "${callgrind[@]}" --toggle-collect="masterlist_bench_$side" \
     --callgrind-out-file="$out/$side.$scale.cg" \
     "$build/bench/MasterList_bench" --count "$side" "$scale" "$times" \
     >"$out/$side.$scale.txt" 2>"$out/$side.$scale.log"
@@ -104,7 +110,7 @@ echo "== one page of the saver against decoding DASKBG1_JPG =="
 # paints it (bench/card/CardPage_bench.cpp), warm and cold; the background
 # decode as the yardstick.
 cg() { # what times -> instructions per call
-  valgrind --tool=callgrind --toggle-collect="cardpage_bench_$3" \
+  "${callgrind[@]}" --toggle-collect="cardpage_bench_$3" \
     --callgrind-out-file="$out/page.$1.cg" "$build/bench/CardPage_bench" --count "$1" "$2" \
     >/dev/null 2>&1
   awk -v t="$2" '/^(summary|totals):/ {printf "%d\n", $2 / t; exit}' "$out/page.$1.cg"
@@ -164,8 +170,10 @@ if step livepage; then
     echo
     echo "== $screen: one page in the running saver =="
     live_file=$(mktemp -p "$out")
-    for _ in 1 2 3; do
-      /usr/bin/python3 "$measure" --screen "$screen" livepages 20 "$exe" /s >>"$live_file"
+    # Seeds 1 to 3: the same figures in the same order each time the step runs.
+    for seed in 1 2 3; do
+      /usr/bin/python3 "$measure" --screen "$screen" --env DIRADEV_RANDOM_SEED=$seed \
+        livepages 20 "$exe" /s >>"$live_file"
     done
     live=$(col 1 <"$live_file" | median)
     r=$(ratio "$live" "$jpeg")
@@ -226,8 +234,9 @@ for screen in $screens; do
   echo
   echo "== $screen: resident memory after 5 and after 60 pages (500 ms pages), 5 runs =="
   grow_file=$(mktemp -p "$out")
-  for _ in 1 2 3 4 5; do
-    read -r p5 p60 < <(/usr/bin/python3 "$measure" --screen "$screen" pages 500 "$exe" /s)
+  for seed in 1 2 3 4 5; do
+    read -r p5 p60 < <(/usr/bin/python3 "$measure" --screen "$screen" \
+      --env DIRADEV_RANDOM_SEED=$seed pages 500 "$exe" /s)
     awk -v a="$p60" -v b="$p5" 'BEGIN { printf "%.2f\n", 100 * (a - b) / b }' >>"$grow_file"
   done
   r=$(median <"$grow_file")

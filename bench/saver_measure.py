@@ -47,6 +47,12 @@ import time
 
 SCREEN = "1280x1024"
 BENCH_BIN = os.environ.get("DIRADEV_BENCH_BIN", "build-bench/bench")
+# callgrind counts each turn of a rep-prefixed string instruction as one
+# instruction, and glibc fills and copies large blocks with them (a 1.4 MB
+# fill would count 1.4 M); with these tunables glibc uses its vector loops,
+# whose count is what a processor runs.
+CALLGRIND_TUNABLES = ("glibc.cpu.x86_rep_stosb_threshold=1099511627776:"
+                      "glibc.cpu.x86_rep_movsb_threshold=1099511627776")
 
 
 def start_x():
@@ -277,7 +283,9 @@ def main():
                     return f"{instructions // pages} {pages}"
             sys.exit("no page in the counted time")
         try:
-            print(run(tool + sys.argv[3:], dict(env, DIRADEV_PAGE_INTERVAL_MS="500"), livepages))
+            print(run(tool + sys.argv[3:],
+                      dict(env, DIRADEV_PAGE_INTERVAL_MS="500", GLIBC_TUNABLES=CALLGRIND_TUNABLES),
+                      livepages))
         finally:
             shutil.rmtree(work, ignore_errors=True)
     elif mode == "exit":

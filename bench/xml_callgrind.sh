@@ -25,9 +25,15 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
+# callgrind counts each turn of a rep-prefixed string instruction as one
+# instruction, and glibc fills and copies large blocks with them, so a 1.4 MB
+# fill would count 1.4 M. These tunables make glibc use its vector loops
+# instead, whose count is what a processor runs.
+callgrind=(env GLIBC_TUNABLES=glibc.cpu.x86_rep_stosb_threshold=1099511627776:glibc.cpu.x86_rep_movsb_threshold=1099511627776 valgrind --tool=callgrind)
+
 count() { # side -> instructions per parse
   local side=$1 fn=xml_bench_parse_$1
-  valgrind --tool=callgrind --toggle-collect="$fn" --callgrind-out-file="$out/$side.cg" \
+  "${callgrind[@]}" --toggle-collect="$fn" --callgrind-out-file="$out/$side.cg" \
     "$build/bench/xml_bench" --parse "$side" "$scale" "$times" >"$out/$side.txt" 2>"$out/$side.log"
   local total
   total=$(awk '/^(summary|totals):/ {print $2; exit}' "$out/$side.cg")

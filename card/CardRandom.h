@@ -1,5 +1,6 @@
 // The pseudo-random numbers of the card and the saver window, seeded once
-// from the clock when the program starts.
+// when the program starts: from the clock, or from DIRADEV_RANDOM_SEED when
+// that is a whole number.
 #pragma once
 
 namespace diradev {

@@ -120,6 +120,37 @@ TEST_F(SaverOnX, SigtermEndsTheRunCleanly) {
     EXPECT_EQ(saver.Wait(5000), std::optional<int>(0));
 }
 
+// A seed in the environment gives the same figures in the same order, run
+// after run, so that measurements compare like with like; another seed gives
+// others.
+TEST_F(SaverOnX, ASeedGivesTheSameFiguresInTheSameOrder) {
+    auto firstFigures = [&](const std::string& seed) {
+        TChild saver =
+            Start({"/s"}, {{"DIRADEV_RANDOM_SEED", seed}, {"DIRADEV_PAGE_INTERVAL_MS", "1500"}});
+        std::vector<std::string> names;
+        auto [window, card] = WaitForRun();
+        if (card != 0) {
+            EXPECT_TRUE(WaitFor(
+                [&, card = card] {
+                    const std::string name = WindowName(Dpy(), card);
+                    if (!name.empty() && (names.empty() || names.back() != name))
+                        names.push_back(name);
+                    return names.size() >= 2;
+                },
+                30000))
+                << "no second page";
+        }
+        saver.Signal(SIGTERM);
+        EXPECT_EQ(saver.Wait(15000), std::optional<int>(0));
+        return names;
+    };
+    const std::vector<std::string> first = firstFigures("20261221");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(firstFigures("20261221"), first);
+    // Two seeds could meet the same two figures by chance: one in 65 000.
+    EXPECT_NE(firstFigures("7"), first);
+}
+
 // Where the X server has the card, sampled as fast as the server answers:
 // the place was true at some moment between the question and the answer.
 struct TSample {
