@@ -188,11 +188,13 @@ def callgrind_calls(path, needle):
     names, calls, current = {}, 0, None
     with open(path, errors="replace") as f:
         for line in f:
-            if line.startswith("cfn="):
-                ident, _, name = line[4:].strip().partition(" ")
+            # Function names are given once a file, at their first "fn=" or
+            # "cfn=", and by number after that, in either.
+            if line.startswith(("fn=", "cfn=")):
+                ident, _, name = line.partition("=")[2].strip().partition(" ")
                 if name:
                     names[ident] = name
-                current = names.get(ident, "")
+                current = names.get(ident, "") if line.startswith("cfn=") else None
             elif line.startswith("calls=") and current is not None:
                 if needle in current:
                     calls += int(line[6:].split()[0])
@@ -258,25 +260,40 @@ def main():
         tool = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"]
         tool += [f"--toggle-collect={f}" for f in PAGE_FUNCTIONS]
 
+        def dumps():
+            return sorted((p for p in os.listdir(work) if p.startswith("page.cg.")),
+                          key=lambda p: os.path.getmtime(os.path.join(work, p)))
+
+        def dump(pid):
+            # Each dump holds what was counted since the one before. The
+            # command may give up on a busy process before the dump is
+            # written: waited for by its file.
+            before = len(dumps())
+            subprocess.run(["callgrind_control", "-d", str(pid)], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 30
+            while len(dumps()) <= before and time.monotonic() < deadline:
+                time.sleep(0.1)
+            if len(dumps()) <= before:
+                sys.exit("callgrind wrote no counts")
+
         def livepages(proc, started, seen, xvfb):
             # The first pages warm nothing a later page would not: counted
-            # from a moment on, so that the start-up's paints stay out.
+            # from a dump on, so that the start-up's paints stay out (a zero
+            # of the counters can come late, and the start-up with it).
             time.sleep(3)
-            subprocess.run(["callgrind_control", "-z", str(proc.pid)], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
+            dump(proc.pid)
+            start = set(dumps())
             # On a busy machine the run under callgrind may be slow to turn
             # its pages: counted on until some have come.
             for _ in range(4):
                 time.sleep(seconds)
-                subprocess.run(["callgrind_control", "-d", str(proc.pid)],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                dumps = sorted((p for p in os.listdir(work) if p.startswith("page.cg.")),
-                               key=lambda p: os.path.getmtime(os.path.join(work, p)))
-                if not dumps:
-                    sys.exit("callgrind wrote no counts")
+                dump(proc.pid)
                 instructions = pages = 0
-                for dump in dumps:
-                    path = os.path.join(work, dump)
+                for name in dumps():
+                    if name in start:
+                        continue
+                    path = os.path.join(work, name)
                     pages += callgrind_calls(path, "TScrnFrm::tmrPageTimer")
                     instructions += callgrind_total(path)
                 if pages >= 5:
