@@ -258,9 +258,12 @@ TEST_F(SaverPackage, TheSettingsProgramReadsItAndItsPreviewShowsTheWholeCard) {
     if (!user)
         GTEST_SKIP() << why;
 
+    // The README's entry, with the name the settings program is to list.
+    const std::string entry = ReadmeProgramsEntry();
+    ASSERT_NE(entry.find("diradev --root"), std::string::npos)
+        << "no programs entry for diradev alone in the README";
     ScratchFolder home("diradev-settings");
-    std::ofstream(home / ".xscreensaver") << "mode:\t\tone\nselected:\t0\n"
-                                             "programs:\tdiradev --root \\n\n";
+    std::ofstream(home / ".xscreensaver") << "mode:\t\tone\nselected:\t0\n" << entry << "\n";
     fs::create_directories(home / "run");
     GiveTo(*user, home.Path());
     chmod(home.Path().c_str(), 0755);
@@ -327,6 +330,11 @@ TEST_F(SaverPackage, TheSettingsProgramReadsItAndItsPreviewShowsTheWholeCard) {
         EXPECT_LE(c.y + c.h, h.y + h.h + 3) << "sample " << i;
         Sleep(250);
     }
+
+    // The list shows it under the name the settings file gives, which also
+    // heads the settings program's window while it is picked.
+    EXPECT_TRUE(WaitForWindow(x.Dpy(), x.Root(), "XScreenSaver: Brontar Cards Settings", 10000))
+        << "the settings program does not list it as Brontar Cards";
 
     // It read the settings file, found nothing in it to warn about, and the
     // saver it started runs on.
