@@ -135,6 +135,14 @@ TEST_F(SaverPackage, HoldsEveryFileUnderUsrWithTheDependenciesOfItsBinaries) {
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libjpeg62-turbo", "libicu",
                                 "libx11-6", "fonts-liberation", "fonts-dejavu-core"})
         EXPECT_NE(depends->find(package), std::string::npos) << package << " in " << *depends;
+
+    // The screen savers it serves, and Qt's Wayland platform for the
+    // full-screen run under an idle daemon of a Wayland session.
+    std::optional<std::string> suggests =
+        Output({"/usr/bin/dpkg-deb", "-f", Deb(), "Suggests"}, Log());
+    ASSERT_TRUE(suggests);
+    for (const char* package : {"xscreensaver", "mate-screensaver", "swayidle", "qt6-wayland"})
+        EXPECT_NE(suggests->find(package), std::string::npos) << package << " in " << *suggests;
 }
 
 // What Debian asks of every package, as its own checker lintian sees it: no
