@@ -1,6 +1,7 @@
 // The rendered card, pixel by pixel where it matters: a marked dial value in
 // its mark's colour with the value on it, the skull after the last click, the
-// overheat block lower left on a mech.
+// overheat block lower left on a mech, bare background in the wide
+// arrangement where the card arrangement has its picture.
 #include "CardFixture.h"
 
 #include "card/PictureCache.h"
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -68,6 +70,24 @@ TEST_F(CardPixelsTest, MechOverheatBlockLowerLeft) {
         // The shutdown mark on the first click without overheat (click 3).
         EXPECT_EQ(Region(left, 307 + 29 * 3), Bitmap("radio_bmp")) << left;
     }
+}
+
+TEST_F(CardPixelsTest, TheWideArrangementLeavesNoEmptyFrameWhereTheCardHasItsPicture) {
+    TformFigureStats& card = CardWith("T001");
+    card.SetWideLayout(true);
+    card.ShowFigure(Figure("T001"), true);
+    const QImage shot = Snapshot().convertToFormat(QImage::Format_RGB32);
+    // Below the wide arrangement's picture, where the card arrangement has
+    // it, the background is as bare as left of it (column 4) in each row.
+    auto far = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) > 14 || std::abs(qGreen(a) - qGreen(b)) > 14 ||
+               std::abs(qBlue(a) - qBlue(b)) > 14;
+    };
+    int differ = 0, all = 0;
+    for (int y = 166; y < 236; ++y)
+        for (int x = 18; x < 170; ++x, ++all)
+            differ += far(shot.pixel(x, y), shot.pixel(4, y));
+    EXPECT_LT(differ, all / 100) << differ << " of " << all << " pixels are not background";
 }
 
 } // namespace
