@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
     XShmSegmentInfo shm = {0};
     XImage* image = NULL;
     if (XShmQueryExtension(dpy)) {
-        image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen),
-                                ZPixmap, NULL, &shm, width, height);
-        shm.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * image->height,
-                           IPC_CREAT | 0600);
+        image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), ZPixmap,
+                                NULL, &shm, width, height);
+        shm.shmid =
+            shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * image->height, IPC_CREAT | 0600);
         shm.shmaddr = image->data = shmat(shm.shmid, NULL, 0);
         shm.readOnly = False;
         XShmAttach(dpy, &shm);
@@ -90,9 +90,8 @@ int main(int argc, char** argv) {
                 /* The server packs the rectangle's rows for its own width. */
                 part.width = w;
                 part.height = h;
-                part.bytes_per_line =
-                    (w * part.bits_per_pixel + part.bitmap_pad - 1) / part.bitmap_pad *
-                    (part.bitmap_pad / 8);
+                part.bytes_per_line = (w * part.bits_per_pixel + part.bitmap_pad - 1) /
+                                      part.bitmap_pad * (part.bitmap_pad / 8);
                 XShmGetImage(dpy, root, &part, x, y, AllPlanes);
                 found = lit(&part, w, h);
             } else {

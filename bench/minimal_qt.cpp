@@ -5,8 +5,8 @@
 // for fontconfig and a font too).
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>

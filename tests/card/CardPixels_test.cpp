@@ -1,6 +1,7 @@
 // The rendered card, pixel by pixel where it matters: a marked dial value in
 // its mark's colour with the value on it, the skull after the last click, the
-// overheat block lower left on a mech.
+// overheat block lower left on a mech, bare background in the wide
+// arrangement where the card arrangement has things of its own.
 #include "CardFixture.h"
 
 #include "card/PictureCache.h"
@@ -8,6 +9,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -67,6 +70,49 @@ TEST_F(CardPixelsTest, MechOverheatBlockLowerLeft) {
             << left;
         // The shutdown mark on the first click without overheat (click 3).
         EXPECT_EQ(Region(left, 307 + 29 * 3), Bitmap("radio_bmp")) << left;
+    }
+}
+
+// The background serves both arrangements: where the wide one leaves bare
+// what the card arrangement fills (the figure picture's place) or puts its
+// click numbers (the header right of the arc), it draws nothing of its own.
+TEST_F(CardPixelsTest, TheWideArrangementFindsNothingOfTheCardArrangementInTheBackground) {
+    TformFigureStats& card = CardWith("T001");
+    card.SetWideLayout(true);
+    card.ShowFigure(Figure("T001"), true);
+    const QImage shot = Snapshot().convertToFormat(QImage::Format_RGB32);
+    auto covered = [&](int x, int y) {
+        for (int i = 0; i < card.ControlCount(); ++i) {
+            const TControl& c = *card.Controls(i);
+            const bool whole = c.Width() >= card.ClientWidth() && c.Height() >= card.ClientHeight();
+            if (c.Visible() && !whole && x >= c.Left() && x < c.Left() + c.Width() &&
+                y >= c.Top() && y < c.Top() + c.Height())
+                return true;
+        }
+        return false;
+    };
+    // Pixels that no control covers and that are darker than the bare
+    // background left of the picture (column 4) in the same row; the faint
+    // hatching is lighter.
+    struct TArea {
+        const char* what;
+        int left, top, right, bottom;
+    };
+    for (const TArea& a : {TArea{"the card arrangement's picture", 18, 166, 170, 236},
+                           TArea{"the header beside the click numbers", 345, 12, 508, 52}}) {
+        int darker = 0, all = 0;
+        for (int y = a.top; y < a.bottom; ++y)
+            for (int x = a.left; x < std::min(a.right, shot.width()); ++x) {
+                if (covered(x, y))
+                    continue;
+                ++all;
+                const QRgb p = shot.pixel(x, y), bare = shot.pixel(4, y);
+                darker += qRed(bare) - qRed(p) > 12 && qGreen(bare) - qGreen(p) > 12 &&
+                          qBlue(bare) - qBlue(p) > 12;
+            }
+        ASSERT_GT(all, 500) << a.what;
+        EXPECT_LT(darker, all / 100)
+            << a.what << ": " << darker << " of " << all << " pixels are not bare background";
     }
 }
 

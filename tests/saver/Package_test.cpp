@@ -135,6 +135,14 @@ TEST_F(SaverPackage, HoldsEveryFileUnderUsrWithTheDependenciesOfItsBinaries) {
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libjpeg62-turbo", "libicu",
                                 "libx11-6", "fonts-liberation", "fonts-dejavu-core"})
         EXPECT_NE(depends->find(package), std::string::npos) << package << " in " << *depends;
+
+    // The screen savers it serves, and Qt's Wayland platform for the
+    // full-screen run under an idle daemon of a Wayland session.
+    std::optional<std::string> suggests =
+        Output({"/usr/bin/dpkg-deb", "-f", Deb(), "Suggests"}, Log());
+    ASSERT_TRUE(suggests);
+    for (const char* package : {"xscreensaver", "mate-screensaver", "swayidle", "qt6-wayland"})
+        EXPECT_NE(suggests->find(package), std::string::npos) << package << " in " << *suggests;
 }
 
 // What Debian asks of every package, as its own checker lintian sees it: no
@@ -258,9 +266,12 @@ TEST_F(SaverPackage, TheSettingsProgramReadsItAndItsPreviewShowsTheWholeCard) {
     if (!user)
         GTEST_SKIP() << why;
 
+    // The README's entry, with the name the settings program is to list.
+    const std::string entry = ReadmeProgramsEntry();
+    ASSERT_NE(entry.find("diradev --root"), std::string::npos)
+        << "no programs entry for diradev alone in the README";
     ScratchFolder home("diradev-settings");
-    std::ofstream(home / ".xscreensaver") << "mode:\t\tone\nselected:\t0\n"
-                                             "programs:\tdiradev --root \\n\n";
+    std::ofstream(home / ".xscreensaver") << "mode:\t\tone\nselected:\t0\n" << entry << "\n";
     fs::create_directories(home / "run");
     GiveTo(*user, home.Path());
     chmod(home.Path().c_str(), 0755);
@@ -327,6 +338,11 @@ TEST_F(SaverPackage, TheSettingsProgramReadsItAndItsPreviewShowsTheWholeCard) {
         EXPECT_LE(c.y + c.h, h.y + h.h + 3) << "sample " << i;
         Sleep(250);
     }
+
+    // The list shows it under the name the settings file gives, which also
+    // heads the settings program's window while it is picked.
+    EXPECT_TRUE(WaitForWindow(x.Dpy(), x.Root(), "XScreenSaver: Brontar Cards Settings", 10000))
+        << "the settings program does not list it as Brontar Cards";
 
     // It read the settings file, found nothing in it to warn about, and the
     // saver it started runs on.

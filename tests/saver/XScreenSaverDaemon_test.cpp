@@ -42,6 +42,11 @@ class XScreenSaverDaemon : public ::testing::Test {
         fs::create_directories(m_home + "/run");
         m_exe = m_home + "/bin/diradev";
         fs::copy_file(DIRADEV_SAVER_PATH, m_exe);
+        // The entry as the README gives it, with the name the settings
+        // program lists.
+        const std::string entry = ReadmeProgramsEntry();
+        ASSERT_NE(entry.find("diradev --root"), std::string::npos)
+            << "no programs entry for diradev alone in the README";
         {
             std::ofstream rc(m_home + "/.xscreensaver");
             rc << "mode:\t\tone\n"
@@ -52,7 +57,7 @@ class XScreenSaverDaemon : public ::testing::Test {
                   "splash:\t\tFalse\n"
                   "timeout:\t1:00:00\n"
                   "cycle:\t\t1:00:00\n"
-                  "programs:\tdiradev --root \\n\n";
+               << entry << "\n";
         }
         ASSERT_NO_THROW(GiveTo(m_user, m_home));
         chmod(m_home.c_str(), 0755);

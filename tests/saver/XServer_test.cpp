@@ -201,10 +201,12 @@ void ExpectSteadyPath(const std::vector<TSample>& samples, int areaW) {
         const TRect& b = samples[i].rect;
         // From the first question to the second answer: a server slow to
         // answer may show more of the card's ticks than the questions' gap.
+        // A loaded server also carries out moves the saver sent before, a
+        // few at once, between two questions: six ticks of them are allowed.
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(samples[i].answered -
                                                                         samples[i - 1].at)
                       .count();
-        const int most = 3 * static_cast<int>(ms / 20 + 2);
+        const int most = 3 * static_cast<int>(ms / 20 + 6);
         if (b.w != a.w || b.h != a.h)
             continue; // a new page, which may move a card shown smaller into sight
         EXPECT_LE(std::abs(b.x - a.x), most) << "step " << i << " after " << ms << " ms";

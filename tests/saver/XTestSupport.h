@@ -57,6 +57,17 @@ inline std::map<std::string, std::string> SaverEnvironment(const std::filesystem
             {"DIRADEV_SYSTEM_DIR", tmp / "system"}};
 }
 
+// The README's entry for the programs list of ~/.xscreensaver when the saver
+// is the only one, as it reads there; empty when it gives none.
+inline std::string ReadmeProgramsEntry() {
+    std::string readme = ReadText(std::filesystem::path(DIRADEV_SOURCE_DIR) / "README.md");
+    std::smatch line;
+    if (!std::regex_search(readme, line,
+                           std::regex("\n    (programs:[^\n\\\\]*diradev --root \\\\n)\n")))
+        return {};
+    return line[1];
+}
+
 // Xorg with the dummy driver and two 1024x768 monitors side by side, DUMMY0
 // (primary) at the left and DUMMY1 at its right; Xvfb has one monitor only.
 // Null with the reason in `why` where it cannot be had (it needs root).

@@ -34,11 +34,9 @@ def card_background():
     c.d = ImageDraw.Draw(c.img)
     c.rect(0, 66, W, 68, (0xA8, 0xB6, 0xC6))
     c.rect(0, 68, W, 69, (0xF4, 0xF6, 0xF8))
-    # A recessed plate behind the figure picture.
-    c.rrect(18, 70, 184, 236, 6, (0xD4, 0xDC, 0xE4), (0xB0, 0xBC, 0xC8), 1)
-    # The game's name, faint, in the header right of the range label.
-    c.text(414, 34, "B R O N T A R", 17, (0xAE, 0xBA, 0xC8), serif=True)
-    c.rect(338, 47, 490, 48, (0xB8, 0xC4, 0xD0))
+    # Nothing that belongs to one arrangement of the card: the wide one puts
+    # the figure picture elsewhere, and would leave a plate behind it empty,
+    # and the dial's click numbers in the header, over any name written there.
     # Corner rivets on the header.
     for x in (6, W - 7):
         c.circle(x, 60, 2.2, (0xA0, 0xAC, 0xB8))
