@@ -244,6 +244,18 @@ void CopyElement(const TtavXMLNode& from, TtavXMLNode& parent) {
         CopyElement(*child, *copy);
 }
 
+// The writer puts names down as they are, so an element whose names it cannot
+// write (an attribute name holding a double quote, say) would read back as
+// something else: its text, read and written again, must give the same bytes.
+bool WritesBackAsRead(const TtavXMLNode& element) {
+    std::unique_ptr<TtavXMLTree> tree = TtavXMLTree::CreateFromText("<army/>");
+    TtavXMLNode* army = tree->FirstChild();
+    CopyElement(element, *army);
+    const std::string text = army->AsXML();
+    std::unique_ptr<TtavXMLTree> again = TtavXMLTree::CreateFromFileText(text);
+    return again->ChildCount() == 1 && again->FirstChild()->AsXML() == text;
+}
+
 // Where a number the pool lacks goes among the numbers of the index: before
 // the first one that sorts after it, as the index's own sort would put it.
 int32_t PlaceInIndex(IStringList& index, const std::string& number) {
@@ -279,10 +291,15 @@ void TFigList::KeepUnknownEntries(TtavXMLTree& tree) {
                                  [&](const TKeptEntry& e) { return e.Number == number; });
         if (same != m_kept.end())
             m_kept.erase(same);
-        TtavXMLNode* kept = m_keptTree->FirstChild();
-        CopyElement(*element, *kept);
-        TtavXMLNode* copy = kept->Child(kept->ChildCount() - 1);
-        m_kept.push_back({number, StrToInt(element->GetChildValue("count").AsString()), copy});
+        const int32_t count = StrToInt(element->GetChildValue("count").AsString());
+        // One that would not read back is written afresh from its number and count.
+        const TtavXMLNode* copy = nullptr;
+        if (WritesBackAsRead(*element)) {
+            TtavXMLNode* kept = m_keptTree->FirstChild();
+            CopyElement(*element, *kept);
+            copy = kept->Child(kept->ChildCount() - 1);
+        }
+        m_kept.push_back({number, count, copy});
     }
 }
 

@@ -178,6 +178,33 @@ TEST_F(ListFileTest, UnknownEntriesKeepTheirElementsAsTheyWereRead) {
     EXPECT_NE(ReadText(Path("kept.xml")).find("painted"), std::string::npos);
 }
 
+// An unknown entry whose names the writer cannot put down so that they read
+// back (a double quote in one) is written afresh from its number and count,
+// so the saved file keeps it and every entry after it.
+TEST_F(ListFileTest, UnknownEntriesThatWouldNotReadBackAreWrittenAfresh) {
+    const char* entries[] = {
+        "<figure count=\"3\" id=\"Q001\"\"x=\"1\"\"/>", // an attribute named with a quote
+        "<fig\"x count=\"3\" id=\"Q001\" y=\"/>",       // an element named with one
+    };
+    for (const char* entry : entries) {
+        WriteText(Path("odd.xml"),
+                  std::string("<army>") + entry + "<figure count=\"2\" id=\"D001\"/></army>");
+        RefPtr<TFigListArmy> army = TFigList::CreateFromFile<TFigListArmy>(Path("odd.xml"));
+        ASSERT_EQ(army->CountOf("Q001"), 3) << entry;
+        army->Save();
+        const std::string written = ReadText(Path("odd.xml"));
+        EXPECT_EQ(written, "<army>\r\n"
+                           "  <figure count=\"2\" id=\"D001\"/>\r\n"
+                           "  <figure count=\"3\" id=\"Q001\"/>\r\n"
+                           "</army>\r\n")
+            << entry;
+        RefPtr<TFigListArmy> again = TFigList::CreateFromFile<TFigListArmy>(Path("odd.xml"));
+        EXPECT_EQ(again->CountOf("Q001"), 3) << entry;
+        EXPECT_EQ(again->CountOf("D001"), 2) << entry;
+        EXPECT_EQ(again->SaveToXml()->GetText(), written) << entry;
+    }
+}
+
 TEST_F(ListFileTest, OnlyZeroCountsWriteAnEmptyArmy) {
     RefPtr<TFigListArmy> army = TFigList::CreateFromFile<TFigListArmy>(Path("zero.xml"));
     army->Add("D001", 1);
