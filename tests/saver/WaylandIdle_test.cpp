@@ -39,10 +39,6 @@ std::string ReadmeSwayLine() {
     return line[1];
 }
 
-bool AllBlack(const TShot& shot) {
-    return shot.w > 0 && shot.Count({0, 0, shot.w, shot.h}, IsBlack) == shot.w * shot.h;
-}
-
 std::string ReadProcFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

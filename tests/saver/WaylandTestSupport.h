@@ -108,6 +108,20 @@ class TVirtualPointer {
 };
 #endif
 
+// What of the test runner's session must not reach a compositor of the
+// test's own nor the programs it starts, the runner's Qt platform
+// (QT_QPA_PLATFORM) included.
+inline std::vector<std::string> RunnerSession() {
+    return {"DISPLAY",
+            "WAYLAND_DISPLAY",
+            "SWAYSOCK",
+            "I3SOCK",
+            "DBUS_SESSION_BUS_ADDRESS",
+            "XDG_SESSION_TYPE",
+            "XDG_CURRENT_DESKTOP",
+            "QT_QPA_PLATFORM"};
+}
+
 class TSway {
   public:
     // Why the compositor cannot run here; empty when it can be tried.
@@ -150,16 +164,7 @@ class TSway {
                                                   {"WLR_RENDERER", "pixman"}};
         // The compositor's own folders and backend stay as they are.
         env.insert(session.begin(), session.end());
-        // Nothing of the test runner's session reaches the programs sway
-        // starts, its Qt platform (QT_QPA_PLATFORM) included.
-        std::vector<std::string> unset = {"DISPLAY",
-                                          "WAYLAND_DISPLAY",
-                                          "SWAYSOCK",
-                                          "I3SOCK",
-                                          "DBUS_SESSION_BUS_ADDRESS",
-                                          "XDG_SESSION_TYPE",
-                                          "XDG_CURRENT_DESKTOP",
-                                          "QT_QPA_PLATFORM"};
+        std::vector<std::string> unset = RunnerSession();
         if (host) {
             env["WLR_BACKENDS"] = "wayland";
             env["WAYLAND_DISPLAY"] = host->Socket();
@@ -344,6 +349,10 @@ inline TRect NotBlackBox(const TShot& shot) {
     if (right < 0)
         return {};
     return {left, top, right - left + 1, bottom - top + 1};
+}
+
+inline bool AllBlack(const TShot& shot) {
+    return shot.w > 0 && shot.Count({0, 0, shot.w, shot.h}, IsBlack) == shot.w * shot.h;
 }
 
 // The pixels inside a rectangle of the shot, row by row.

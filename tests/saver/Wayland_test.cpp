@@ -19,10 +19,6 @@ using namespace test;
 const char* const kPrimary = "HEADLESS-1";
 const char* const kSecond = "HEADLESS-2";
 
-bool AllBlack(const TShot& shot) {
-    return shot.w > 0 && shot.Count({0, 0, shot.w, shot.h}, IsBlack) == shot.w * shot.h;
-}
-
 class SaverOnWayland : public ::testing::Test {
   protected:
     void SetUp() override {
