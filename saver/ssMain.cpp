@@ -309,6 +309,10 @@ void TScrnFrm::StartRun() {
     if (FullScreen() && !m_startKnown) {
         m_enterWatch = std::make_unique<EnterWatch>(this);
         QCoreApplication::instance()->installEventFilter(m_enterWatch.get());
+        // Full screen from its first showing: a window shown at a place of
+        // the compositor's choosing (weston's below its panel) and moved
+        // after would hear of the pointer at that place, off by the move.
+        SetWindowState(wsMaximized);
     }
     if (FullScreen()) {
         m_hook = TComponent::Create<TApplicationEvents>(this);

@@ -13,7 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth x11-utils x11-xserver-utils xserver-xorg-video-dummy xdotool imagemagick
   xscreensaver mate-screensaver dbus-daemon
-  qt6-wayland sway swayidle grim wtype libwayland-dev
+  qt6-wayland sway swayidle grim wtype libwayland-dev weston
   python3 python3-pil
   locales
   libpugixml-dev
