@@ -249,6 +249,16 @@ void TScrnFrm::FormCreate(TComponent&) {
     app.SetShowMainForm(false);
     TForeignWindow parent(ParentWindow);
     if (ParentWindow == 0 || !parent.IsWindow()) {
+        // Nothing is drawn and the run ends as designed; a person who typed
+        // the switch learns why (a hexadecimal id, as xwininfo prints it,
+        // reads as 0).
+        if (ParentWindow == 0)
+            std::fputs("diradev: /p: no window to draw the preview into (give the X window id "
+                       "in decimal)\n",
+                       stderr);
+        else
+            std::fprintf(stderr, "diradev: /p: there is no window %u\n",
+                         static_cast<unsigned>(ParentWindow));
         app.Terminate();
         return;
     }

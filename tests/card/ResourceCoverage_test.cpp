@@ -214,6 +214,37 @@ TEST_F(ResourceCoverageTest, EveryVocabularyPictureExists) {
     EXPECT_TRUE(missing.Empty()) << "missing resources:" << missing.Report();
 }
 
+// The large ability icons are the card's legend of the dial's marks: two
+// abilities with pictures of their own must be told apart at a glance, not
+// by a few pixels in a corner (a glyph of its own on the same colour is
+// enough).
+TEST_F(ResourceCoverageTest, AbilitiesWithIconsOfTheirOwnLookDifferent) {
+    std::map<std::string, std::pair<int, QImage>> icons; // name: first ability, picture
+    for (int a = 0; a < StatAbilitiesSimpleCount; ++a) {
+        const std::string name = Game->GetAbilityBitmapName(static_cast<uint8_t>(a));
+        if (!icons.count(name))
+            icons[name] = {a, LoadBitmapResource(name).Image.convertToFormat(QImage::Format_RGB32)};
+    }
+    for (auto i = icons.begin(); i != icons.end(); ++i)
+        for (auto j = std::next(i); j != icons.end(); ++j) {
+            const QImage& a = i->second.second;
+            const QImage& b = j->second.second;
+            if (a.size() != b.size())
+                continue; // different sizes differ anyway
+            int differing = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    differing += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                                     std::abs(qBlue(p) - qBlue(q)) >
+                                 96;
+                }
+            EXPECT_GE(differing * 20, a.width() * a.height())
+                << "abilities " << i->second.first << " (" << i->first << ") and "
+                << j->second.first << " (" << j->first << "): " << differing << " pixels differ";
+        }
+}
+
 // Runs the card's own code for every figure: a missing name would show up
 // as a fall-back look-up in the picture cache.
 TEST_F(ResourceCoverageTest, NoCardFallsBack) {

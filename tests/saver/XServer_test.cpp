@@ -359,10 +359,23 @@ TEST_F(SaverOnX, PreviewWithoutAUsableWindowEndsAtOnce) {
     Window dead = XCreateSimpleWindow(Dpy(), Root(), 0, 0, 10, 10, 0, 0, 0);
     XDestroyWindow(Dpy(), dead);
     XSync(Dpy(), False);
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{"/p", "0"}, {"/p"}, {"/p", std::to_string(dead)}}) {
-        TChild preview = Start(args);
-        EXPECT_EQ(preview.Wait(10000), std::optional<int>(0)) << args.back();
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::string noWindow = "diradev: /p: no window to draw the preview into";
+    const Case cases[] = {
+        {{"/p", "0"}, noWindow},
+        {{"/p"}, noWindow},
+        {{"/p", "0x3a00007"}, noWindow}, // xwininfo's form: not decimal
+        {{"/p", std::to_string(dead)}, "diradev: /p: there is no window " + std::to_string(dead)},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Log());
+        TChild preview = Start(c.args);
+        EXPECT_EQ(preview.Wait(10000), std::optional<int>(0)) << c.args.back();
+        EXPECT_NE(ReadText(Log()).find(c.says), std::string::npos)
+            << c.args.back() << ": " << ReadText(Log());
     }
     TShot shot = Screenshot(Dpy(), mine);
     EXPECT_EQ(shot.Count({0, 0, shot.w, shot.h}, IsLight), 0);

@@ -6,11 +6,12 @@ import sys
 
 from .background import card_background
 from .badges import arc_badge, chevrons, faction_badge, release_banner, stars, unique_star
-from .cells import CELL, blank_cell, end_mark, mark_circle, mark_square, missing_bitmap
+from .cells import (CELL, blank_cell, end_mark, mark_circle, mark_square, missing_bitmap,
+                    weapon_mark)
 from .data import picture_owners
 from .figures import FIG, figure_picture, missing_picture
-from .icons import (WEAPON_GLYPH, WEAPON_INK, ability_icon, apc_icon, artillery_icon,
-                    heat_row_icon, infantrymedic_icon, mechmedic_icon, vent_icon, weapon_row_icon,
+from .icons import (WEAPON_GLYPH, WEAPON_INK, WEAPON_MARK, ability_icon, apc_icon,
+                    artillery_icon, heat_row_icon, infantrymedic_icon, mechmedic_icon, vent_icon, weapon_row_icon,
                     white_icon)
 from .palette import BLACK, GREEN, HEAT, RED, WHITE, YELLOW
 from .vocab import (ABILITIES, ARCS, FACTIONS, MARKS, MECH, MOUNTS, RANK_COLOURS, RANKS,
@@ -70,10 +71,9 @@ def collect(figs, manifest):
         else:
             reg.add(name, cell, "dial mark (square)", lambda b=back: mark_square(b))
     reg.add("green_bmp", cell, "dial cell: first click of the heat dial", lambda: mark_square(GREEN))
-    dim = (0xB0, 0xB0, 0xB0)  # in the corner, off the value: it may be seen
     for wtype in WEAPON_TYPES:
         reg.add("damage_" + wtype, cell, "dial mark (weapon type %s)" % wtype,
-                lambda w=wtype: mark_square(BLACK, WEAPON_GLYPH[w], dim))
+                lambda w=wtype: weapon_mark(WEAPON_GLYPH[w], WEAPON_MARK[w]))
     reg.add("skull_bmp", cell, "dial end mark \"Death\"; death hint picture", lambda: end_mark("skull"))
     reg.add("radio_bmp", cell, "dial end mark \"Shutdown\" (heat rows)",
             lambda: end_mark("trefoil", (0xF2, 0xC4, 0x10)))

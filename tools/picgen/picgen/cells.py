@@ -38,13 +38,17 @@ def mark_square(back, glyph=None, glyph_col=None, size=CELL, field=None):
     return c.result()
 
 
-def icon_square(back, glyph, glyph_col, size=CELL):
-    """The same mark as an ability icon: the glyph large, no value on it."""
-    c = Canvas(size, size, back)
-    GLYPHS[glyph](Box(c, size * 0.12, size * 0.12, size * 0.76), glyph_col, back)
-    e = edge_of(back)
-    c.rect(0, size - 1, size, size, e)
-    c.rect(size - 1, 0, size, size, e)
+def weapon_mark(glyph, col, size=CELL):
+    """A weapon type's mark, which is also its ability's icon: black, framed
+    and marked in the weapon's colour. The frame lies outside the digits'
+    field, so a value still stands on plain black."""
+    c = Canvas(size, size, BLACK)
+    c.rect(0, 0, size, 2, col)
+    c.rect(0, size - 2, size, size, col)
+    c.rect(0, 0, 2, size, col)
+    c.rect(size - 2, 0, size, size, col)
+    gx, gy, gs = GLYPH_BOX
+    GLYPHS[glyph](Box(c, gx - 1.5, gy - 1.5, gs), col, BLACK)
     return c.result()
 
 

@@ -29,6 +29,10 @@ def white_icon(glyph, col=INK, size=CELL, inset=0.1, extra=None):
 WEAPON_INK = {"ballistic": (0x30, 0x30, 0x30), "energy": (0x10, 0x48, 0xC8),
               "melee": (0xA8, 0x18, 0x18)}
 WEAPON_GLYPH = {"ballistic": "bullet", "energy": "bolt", "melee": "blade"}
+# The weapon types' marks are black: their frames and glyphs in colours that
+# stand out on it (brass, blue, red).
+WEAPON_MARK = {"ballistic": (0xC8, 0x9A, 0x40), "energy": (0x48, 0x98, 0xFF),
+               "melee": (0xE0, 0x44, 0x38)}
 
 
 def weapon_row_icon(wtype, targets):
