@@ -272,16 +272,27 @@ int32_t PlaceInIndex(IStringList& index, const std::string& number) {
 
 } // namespace
 
+// The conversion of old numbers can make one the file cannot carry (cutting a
+// line break of the id in half); the id as read still gives it.
+bool TFigList::IdReadsBackAs(const std::string& id, const std::string& number) {
+    TContent content;
+    content.Entries.push_back({id, 1, nullptr});
+    std::unique_ptr<TtavXMLTree> again =
+        TtavXMLTree::CreateFromFileText(ContentToXml(content)->GetText());
+    RefPtr<IStringList> numbers = ReadCounts(*again)->GetKeys();
+    return numbers->Count() == 1 && numbers->GetItem(0) == number;
+}
+
 void TFigList::KeepUnknownEntries(TtavXMLTree& tree) {
     TtavXMLNode* document = tree.FirstChild();
     if (!document)
         return;
     RefPtr<IStringHash> pool = FigurePool();
     for (TtavXMLNode* element = document->FirstChild(); element; element = element->NextSibling()) {
-        std::string number = element->GetChildValue("id").AsString();
-        if (number.size() < 2)
+        const std::string id = element->GetChildValue("id").AsString();
+        if (id.size() < 2)
             continue;
-        number = ConvertOldFigureNumber(std::move(number));
+        const std::string number = ConvertOldFigureNumber(id);
         if (pool->Exists(number))
             continue;
         if (!m_keptTree)
@@ -299,7 +310,7 @@ void TFigList::KeepUnknownEntries(TtavXMLTree& tree) {
             CopyElement(*element, *kept);
             copy = kept->Child(kept->ChildCount() - 1);
         }
-        m_kept.push_back({number, count, copy});
+        m_kept.push_back({number, count, copy, IdReadsBackAs(number, number) ? number : id});
     }
 }
 
@@ -334,7 +345,7 @@ TFigList::TContent TFigList::CurrentContent() {
         if (count == 0 || pool->Exists(e.Number))
             continue;
         kept.emplace_back(PlaceInIndex(*index, e.Number),
-                          TEntry{e.Number, count, count == e.Count ? e.Element : nullptr});
+                          TEntry{e.Id, count, count == e.Count ? e.Element : nullptr});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

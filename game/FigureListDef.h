@@ -101,6 +101,9 @@ class TFigList : public TInterfacedObject<IFigList> {
         std::string Number;
         int32_t Count = 0;
         const TtavXMLNode* Element = nullptr; // in the list's m_keptTree
+        // The id written when the entry is written afresh: the number, or the
+        // id as the file had it where the number would not read back.
+        std::string Id;
     };
 
     // What the file form of a list holds: notes, limit and the non-zero
@@ -152,6 +155,8 @@ class TFigList : public TInterfacedObject<IFigList> {
   private:
     // Keeps the children of the document element whose numbers the pool lacks.
     void KeepUnknownEntries(TtavXMLTree& tree);
+    // Whether an entry written afresh with this id reads back as the number.
+    static bool IdReadsBackAs(const std::string& id, const std::string& number);
 };
 
 // Every figure of the game, read once from the figure data file.

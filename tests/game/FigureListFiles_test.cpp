@@ -205,6 +205,33 @@ TEST_F(ListFileTest, UnknownEntriesThatWouldNotReadBackAreWrittenAfresh) {
     }
 }
 
+// An old number whose conversion leaves what the file cannot carry (half of
+// a line break, an "&amp;" that reads back as "&") is written with the id
+// the file had once its count changes, so it reads back as the same number.
+TEST_F(ListFileTest, ChangedUnknownEntriesWhoseNumberWouldNotReadBackKeepTheirId) {
+    struct Case {
+        const char* id;     // as the file holds it
+        const char* number; // read from it
+    } cases[] = {
+        {"*00&crlf;", "V00\r"},
+        {"*&amp;amXp;", "V&amp;"},
+    };
+    for (const auto& c : cases) {
+        WriteText(Path("old.xml"), std::string("<army><figure count=\"5\" id=\"") + c.id +
+                                       "\"/><figure count=\"2\" id=\"D001\"/></army>");
+        RefPtr<TFigListArmy> army = TFigList::CreateFromFile<TFigListArmy>(Path("old.xml"));
+        ASSERT_EQ(army->CountOf(c.number), 5) << c.id;
+        army->Remove(c.number, 1);
+        army->Save();
+        const std::string written = ReadText(Path("old.xml"));
+        EXPECT_NE(written.find(std::string("id=\"") + c.id + "\""), std::string::npos) << c.id;
+        RefPtr<TFigListArmy> again = TFigList::CreateFromFile<TFigListArmy>(Path("old.xml"));
+        EXPECT_EQ(again->CountOf(c.number), 4) << c.id;
+        EXPECT_EQ(again->CountOf("D001"), 2) << c.id;
+        EXPECT_EQ(again->SaveToXml()->GetText(), written) << c.id;
+    }
+}
+
 TEST_F(ListFileTest, OnlyZeroCountsWriteAnEmptyArmy) {
     RefPtr<TFigListArmy> army = TFigList::CreateFromFile<TFigListArmy>(Path("zero.xml"));
     army->Add("D001", 1);
