@@ -3,7 +3,7 @@
 // primary one, outputs that come and go, the input that ends the run), the
 // settings dialog and -window as ordinary windows, and the runs that draw
 // into an X window, which stay on X11 while WAYLAND_DISPLAY is set.
-#include "WaylandTestSupport.h"
+#include "SaverOnCompositor.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +19,7 @@ using namespace test;
 const char* const kPrimary = "HEADLESS-1";
 const char* const kSecond = "HEADLESS-2";
 
-class SaverOnWayland : public ::testing::Test {
+class SaverOnWayland : public SaverOnCompositor {
   protected:
     void SetUp() override {
         std::string missing = TSway::Missing();
@@ -30,30 +30,10 @@ class SaverOnWayland : public ::testing::Test {
         } catch (const std::exception& error) {
             GTEST_SKIP() << "the Wayland compositor cannot start here: " << error.what();
         }
-        m_env = SaverEnvironment(m_tmp.Path(), "");
-        m_env.erase("DISPLAY");
-        m_env.erase("QT_QPA_PLATFORM");
-        m_env["WAYLAND_DISPLAY"] = m_sway->Socket();
-        m_env["XDG_SESSION_TYPE"] = "wayland";
-        // Under the sanitizers: the leaks Qt's Wayland platform leaves at
-        // exit are suppressed by library, which only whole stacks show.
-        if (const char* asan = std::getenv("ASAN_OPTIONS"))
-            m_env["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
+        UseCompositor("sway", m_sway->Socket());
     }
-    void TearDown() override {
-        if (HasFailure()) {
-            if (std::filesystem::exists(Log()))
-                std::cerr << "saver output:\n" << ReadText(Log());
-            if (m_sway)
-                std::cerr << "sway output:\n" << m_sway->Log();
-        }
-    }
+    std::string CompositorLog() const override { return m_sway ? m_sway->Log() : ""; }
 
-    std::string Log() const { return m_tmp / "saver.log"; }
-    TChild Start(std::vector<std::string> args) {
-        args.insert(args.begin(), DIRADEV_SAVER_PATH);
-        return TChild(args, m_env, {"DISPLAY", "QT_QPA_PLATFORM", "XSCREENSAVER_WINDOW"}, Log());
-    }
     // The pointer's place on the desktop, before the saver starts.
     void PointerAt(int x, int y) {
         ASSERT_TRUE(
@@ -61,21 +41,10 @@ class SaverOnWayland : public ::testing::Test {
     }
     // Waits until the primary output shows the card on black; its box.
     TRect WaitForCard() {
-        TRect box;
-        bool shown = WaitFor(
-            [&] {
-                TShot shot = m_sway->Shot(kPrimary);
-                box = NotBlackBox(shot);
-                return box.w > 0 && shot.Count(box, IsLight) > box.w * box.h / 3;
-            },
-            30000, 100);
-        EXPECT_TRUE(shown) << "no card on the primary output";
-        return box;
+        return WaitForCardOn([&] { return m_sway->Shot(kPrimary); }, "primary");
     }
 
     std::unique_ptr<TSway> m_sway;
-    ScratchFolder m_tmp;
-    std::map<std::string, std::string> m_env;
 };
 
 TEST_F(SaverOnWayland, EveryOutputIsBlackButTheCardWhichDriftsOnThePrimaryOne) {
@@ -224,13 +193,7 @@ TEST_F(SaverOnWayland, TheToleranceCountsFromTheFirstPointerPositionAndInputEnds
             ASSERT_TRUE(m_sway->Command("seat - cursor press button1")) << c.what;
             ASSERT_TRUE(m_sway->Command("seat - cursor release button1")) << c.what;
         }
-        if (c.ends) {
-            EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << c.what;
-        } else {
-            EXPECT_FALSE(saver.Wait(1500)) << c.what << ": the run ended";
-            saver.Signal(SIGTERM);
-            EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << c.what;
-        }
+        ExpectRunEnds(saver, c.ends, c.what);
     }
 }
 

@@ -3,7 +3,11 @@
 // that ends at once, the settings dialog and -window as ordinary windows), and
 // on the x11 backend, which has two outputs and a seat, every output black and
 // the input that ends the run.
+
+// Qt before the X headers, which define names Qt uses.
 #include "WestonTestSupport.h"
+
+#include "SaverOnCompositor.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +25,7 @@ using namespace test;
 const TRect kPanel = {0, 0, 600, 32};
 const TRect kBelowPanel = {0, 32, TWeston::kWidth, TWeston::kHeight - 32};
 
-class SaverOnWeston : public ::testing::Test {
+class SaverOnWeston : public SaverOnCompositor {
   protected:
     // Starts weston, on an X server of the test's own when asked; skips the
     // test with the reason when it cannot.
@@ -38,48 +42,17 @@ class SaverOnWeston : public ::testing::Test {
         } catch (const std::exception& error) {
             GTEST_SKIP() << "weston cannot start here: " << error.what();
         }
-        m_env = SaverEnvironment(m_tmp.Path(), "");
-        m_env.erase("DISPLAY");
-        m_env.erase("QT_QPA_PLATFORM");
-        m_env["WAYLAND_DISPLAY"] = m_weston->Socket();
-        m_env["XDG_SESSION_TYPE"] = "wayland";
-        // Under the sanitizers: the leaks Qt's Wayland platform leaves at
-        // exit are suppressed by library, which only whole stacks show.
-        if (const char* asan = std::getenv("ASAN_OPTIONS"))
-            m_env["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
+        UseCompositor("weston", m_weston->Socket());
     }
-    void TearDown() override {
-        if (HasFailure()) {
-            if (std::filesystem::exists(Log()))
-                std::cerr << "saver output:\n" << ReadText(Log());
-            if (m_weston)
-                std::cerr << "weston output:\n" << m_weston->Log();
-        }
-    }
+    std::string CompositorLog() const override { return m_weston ? m_weston->Log() : ""; }
 
-    std::string Log() const { return m_tmp / "saver.log"; }
-    TChild Start(std::vector<std::string> args) {
-        args.insert(args.begin(), DIRADEV_SAVER_PATH);
-        return TChild(args, m_env, {"DISPLAY", "QT_QPA_PLATFORM", "XSCREENSAVER_WINDOW"}, Log());
-    }
     // Waits until the first output shows the card on black; its box.
     TRect WaitForCard() {
-        TRect box;
-        bool shown = WaitFor(
-            [&] {
-                TShot shot = m_weston->Shot(1);
-                box = NotBlackBox(shot);
-                return box.w > 0 && shot.Count(box, IsLight) > box.w * box.h / 3;
-            },
-            30000, 100);
-        EXPECT_TRUE(shown) << "no card on the first output";
-        return box;
+        return WaitForCardOn([&] { return m_weston->Shot(1); }, "first");
     }
 
     std::unique_ptr<TXServer> m_x;
     std::unique_ptr<TWeston> m_weston;
-    ScratchFolder m_tmp;
-    std::map<std::string, std::string> m_env;
 };
 
 class SaverOnWestonHeadless : public SaverOnWeston {
@@ -229,13 +202,7 @@ TEST_F(SaverOnWestonWithInput, TheToleranceCountsFromTheFirstPointerPositionAndI
             PressKey(X(), XK_a);
         if (c.click)
             Click(X());
-        if (c.ends) {
-            EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << c.what;
-        } else {
-            EXPECT_FALSE(saver.Wait(1500)) << c.what << ": the run ended";
-            saver.Signal(SIGTERM);
-            EXPECT_EQ(saver.Wait(10000), std::optional<int>(0)) << c.what;
-        }
+        ExpectRunEnds(saver, c.ends, c.what);
     }
 }
 
