@@ -25,6 +25,11 @@ std::optional<std::string> RuntimeVariable() {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+void MakeFolder(const std::string& path, mode_t mode) {
+    fs::create_directory(path);
+    chmod(path.c_str(), mode);
+}
+
 // What stands at <base>/<uid>, and whether the session's folder is taken
 // from it when the variable is missing.
 struct TFolderCase {
@@ -35,28 +40,12 @@ struct TFolderCase {
 
 TEST(RuntimeFolder, IsTakenOnlyWhenItIsAPrivateFolderOfTheUsersOwn) {
     const TFolderCase cases[] = {
-        {"a private folder",
-         [](auto&, auto& f) {
-             fs::create_directory(f);
-             chmod(f.c_str(), 0700);
-         },
-         true},
-        {"a folder the group may enter",
-         [](auto&, auto& f) {
-             fs::create_directory(f);
-             chmod(f.c_str(), 0750);
-         },
-         false},
-        {"a folder others may read",
-         [](auto&, auto& f) {
-             fs::create_directory(f);
-             chmod(f.c_str(), 0704);
-         },
-         false},
+        {"a private folder", [](auto&, auto& f) { MakeFolder(f, 0700); }, true},
+        {"a folder the group may enter", [](auto&, auto& f) { MakeFolder(f, 0750); }, false},
+        {"a folder others may read", [](auto&, auto& f) { MakeFolder(f, 0704); }, false},
         {"a link to a private folder",
          [](auto& b, auto& f) {
-             fs::create_directory(b + "/real");
-             chmod((b + "/real").c_str(), 0700);
+             MakeFolder(b + "/real", 0700);
              fs::create_directory_symlink(b + "/real", f);
          },
          false},
@@ -88,8 +77,7 @@ TEST(RuntimeFolder, AFolderOfAnotherUserIsNotTaken) {
         GTEST_SKIP() << "only root can give a folder to another user";
     ScratchFolder base;
     const std::string folder = base / "0";
-    fs::create_directory(folder);
-    chmod(folder.c_str(), 0700);
+    MakeFolder(folder, 0700);
     ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
     ScopedEnv env;
     env.Set("XDG_RUNTIME_DIR", std::nullopt);
@@ -100,8 +88,7 @@ TEST(RuntimeFolder, AFolderOfAnotherUserIsNotTaken) {
 TEST(RuntimeFolder, AVariableTheSessionSetIsKept) {
     ScratchFolder base;
     const std::string folder = base / std::to_string(geteuid());
-    fs::create_directory(folder);
-    chmod(folder.c_str(), 0700);
+    MakeFolder(folder, 0700);
     ScopedEnv env;
     env.Set("XDG_RUNTIME_DIR", "/somewhere/else");
     EXPECT_FALSE(RestoreRuntimeFolder(base.Path()));

@@ -28,7 +28,6 @@ const char* const kDaemon = "/usr/bin/mate-screensaver";
 const char* const kCommand = "/usr/bin/mate-screensaver-command";
 const char* const kPreferences = "/usr/bin/mate-screensaver-preferences";
 const char* const kBus = "/usr/bin/dbus-daemon";
-const char* const kUnshare = "/usr/bin/unshare";
 const char* const kSetpriv = "/usr/bin/setpriv";
 // Where the program is, for the daemon, once the tree is laid over /usr.
 const char* const kInstalled = "/usr/bin/diradev";
@@ -123,9 +122,8 @@ class MateScreenSaver : public ::testing::Test {
         }
         // Whether this machine lets a mount namespace lay the tree over /usr
         // (a container may not).
-        TChild probe({kUnshare, "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
-                      kStandIn, s_root, std::to_string(s_user.uid), std::to_string(s_user.gid),
-                      "/bin/true"},
+        TChild probe(InPrivateMounts(kStandIn, {s_root, std::to_string(s_user.uid),
+                                                std::to_string(s_user.gid), "/bin/true"}),
                      {}, {}, log);
         if (probe.Wait(30000) != std::optional<int>(0))
             s_skip =
@@ -208,20 +206,11 @@ class MateScreenSaver : public ::testing::Test {
 
     // Starts the program as the user where the installed tree lies over /usr.
     TChild StartOverInstalled(const std::vector<std::string>& program, const std::string& log) {
-        std::vector<std::string> argv = {kUnshare,
-                                         "--mount",
-                                         "--propagation",
-                                         "private",
-                                         "--",
-                                         "/bin/sh",
-                                         "-c",
-                                         kStandIn,
-                                         s_root,
-                                         std::to_string(s_user.uid),
+        std::vector<std::string> args = {s_root, std::to_string(s_user.uid),
                                          std::to_string(s_user.gid)};
         for (const std::string& a : AsUser(s_user, program))
-            argv.push_back(a);
-        return TChild(argv, m_env, kUnset, log);
+            args.push_back(a);
+        return TChild(InPrivateMounts(kStandIn, args), m_env, kUnset, log);
     }
 
     void StartDaemon() {

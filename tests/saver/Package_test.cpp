@@ -256,7 +256,7 @@ TEST_F(SaverPackage, TheSettingsProgramReadsItAndItsPreviewShowsTheWholeCard) {
     const std::string configDir = "/usr/share/xscreensaver/config";
     if (geteuid() != 0)
         GTEST_SKIP() << "the settings program's folder can only be replaced as root";
-    for (const char* tool : {settings, "/usr/bin/unshare", "/usr/bin/setpriv", "/usr/bin/Xvfb"})
+    for (const char* tool : {settings, kUnshare, "/usr/bin/setpriv", "/usr/bin/Xvfb"})
         if (access(tool, X_OK) != 0)
             GTEST_SKIP() << "no " << tool;
     if (!fs::is_directory(configDir))
@@ -278,17 +278,11 @@ TEST_F(SaverPackage, TheSettingsProgramReadsItAndItsPreviewShowsTheWholeCard) {
     chmod((home / "run").c_str(), 0700);
     TXServer x;
     const std::string log = home / "settings.log";
-    std::vector<std::string> argv = {"/usr/bin/unshare",
-                                     "--mount",
-                                     "--propagation",
-                                     "private",
-                                     "--",
-                                     "/bin/sh",
-                                     "-c",
-                                     "mount --bind \"$0\" " + configDir + " && exec \"$@\"",
-                                     Root() + configDir};
+    std::vector<std::string> args = {Root() + configDir};
     for (const std::string& a : AsUser(*user, {settings, "--debug"}))
-        argv.push_back(a);
+        args.push_back(a);
+    const std::vector<std::string> argv =
+        InPrivateMounts("mount --bind \"$0\" " + configDir + " && exec \"$@\"", args);
     const std::string saver = Root() + "/usr/bin/diradev";
     TChild program(argv,
                    {{"HOME", home.Path()},

@@ -68,6 +68,17 @@ inline std::string ReadmeProgramsEntry() {
     return line[1];
 }
 
+// The command that runs the shell `script`, with `args` as its $0 and on, in
+// a mount namespace of its own: what it mounts no other process sees.
+inline const char* const kUnshare = "/usr/bin/unshare";
+inline std::vector<std::string> InPrivateMounts(const std::string& script,
+                                                const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {kUnshare,  "--mount", "--propagation", "private", "--",
+                                     "/bin/sh", "-c",      script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
 // Xorg with the dummy driver and two 1024x768 monitors side by side, DUMMY0
 // (primary) at the left and DUMMY1 at its right; Xvfb has one monitor only.
 // Null with the reason in `why` where it cannot be had (it needs root).
