@@ -90,12 +90,14 @@ class SaverUnderSwayidle : public ::testing::Test {
 
         // The session's programs get the saver's folders of this test; its
         // runtime folder, which holds the single-instance lock, is the
-        // compositor's. The saver is found on PATH as an installed one.
+        // compositor's. The saver is found on PATH as an installed one, a
+        // copy: the build may lie in a folder only its owner can enter.
         std::map<std::string, std::string> session = SaverEnvironment(m_tmp.Path(), "");
         for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
             session.erase(name);
         fs::create_directories(m_tmp / "bin");
-        fs::create_symlink(fs::canonical(DIRADEV_SAVER_PATH), m_tmp / "bin/diradev");
+        fs::copy_file(DIRADEV_SAVER_PATH, m_tmp / "bin/diradev");
+        chmod((m_tmp / "bin/diradev").c_str(), 0755);
         const char* path = std::getenv("PATH");
         session["PATH"] = m_tmp / "bin" + ":" + (path ? path : "/usr/bin:/bin");
         // Under the sanitizers: the leaks Qt's Wayland platform leaves at
@@ -103,7 +105,7 @@ class SaverUnderSwayidle : public ::testing::Test {
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
             session["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
         m_marker = "DIRADEV_REGISTRY=" + session["DIRADEV_REGISTRY"];
-        m_saverExe = fs::canonical(DIRADEV_SAVER_PATH);
+        m_saverExe = fs::canonical(m_tmp / "bin/diradev");
         GiveTo(*user, m_tmp.Path());
         try {
             m_sway = std::make_unique<TSway>(nullptr, session);
