@@ -39,9 +39,15 @@ std::string ReadmeSwayLine() {
     return line[1];
 }
 
+// Empty for a process that is gone: its files fail to read once it has
+// exited, which the stream reports by throwing.
 std::string ReadProcFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 struct TProcess {
